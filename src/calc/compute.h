@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/failure.h"
+#include "calc/field_store.h"
+#include "calc/shape.h"
+
+namespace kolbrant {
+
+// The four steps of the Compute procedure, in order.
+enum class Step { Input, ShapeStage, EquivalentRectangle, DisplayRounding };
+
+struct Outcome {
+  std::optional<FailureCode> failure;  // empty when every step ran
+  Step step = Step::Input;             // the step that failed
+  std::optional<Field> field;          // the field whose text could not be read
+
+  bool ok() const { return !failure; }
+};
+
+// Runs the Compute procedure on a window's fields: reads the inputs (mm to m),
+// runs the shape stage, the equivalent rectangle and the display rounding,
+// every intermediate value passing through the field texts. A failure stops it
+// at the failing operation; the fields written so far keep their new texts.
+Outcome compute(const Shape& shape, FieldStore& fields);
+
+// Steps C3 and C4 on their own, for the shapes' common tail.
+void equivalent_rectangle(FieldStore& fields);
+void display_rounding(FieldStore& fields);
+
+// Reads the shape's inputs in millimetres, as typed; nothing when one of
+// them is not a number.
+std::optional<Dimensions> read_inputs(const Shape& shape, const FieldStore& fields);
+
+// One reason why a window's inputs describe no real section.
+struct Flaw {
+  std::vector<Field> fields;  // the inputs at fault
+  std::string chinese;        // "T2 大于 L1，不构成实际截面"
+  std::string english;        // "T2 > L1"
+};
+
+// Negative inputs and the shape's excesses. Zero thicknesses are legitimate
+// degenerate sections and no flaw.
+std::vector<Flaw> flaws(const Shape& shape, const Dimensions& millimetres);
+
+}  // namespace kolbrant

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace kolbrant {
+
+// The thirteen text fields a calculator window can have. The order is the
+// order of the input lengths and thicknesses, then the results.
+enum class Field { TL1, TL2, TL3, TT1, TT2, TT3, A, x, y, Ix, Iy, b, h };
+
+inline constexpr std::size_t kFieldCount = 13;
+
+inline constexpr std::array<Field, kFieldCount> kAllFields = {
+    Field::TL1, Field::TL2, Field::TL3, Field::TT1, Field::TT2, Field::TT3, Field::A,
+    Field::x,   Field::y,   Field::Ix,  Field::Iy,  Field::b,   Field::h};
+
+constexpr std::size_t index(Field f) { return static_cast<std::size_t>(f); }
+
+// The field's name, as its control is named in every window ("TL1", "Ix").
+std::string_view name(Field f);
+
+// The field of that name, or nothing.
+std::optional<Field> field_named(std::string_view name);
+
+// The dimension a field holds after the input step ("L1" for TL1), or "" for
+// a result field.
+std::string_view dimension_name(Field f);
+
+constexpr bool is_input(Field f) { return index(f) <= index(Field::TT3); }
+
+}  // namespace kolbrant

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/field.h"
+#include "calc/num.h"
+
+namespace kolbrant {
+
+// The text "对称" (symmetric) that stands in a centroid field of a section
+// symmetric about that axis.
+inline constexpr std::string_view kSymmetric = "对称";
+
+// One write of the Compute procedure: the field and the text it got.
+struct Write {
+  Field field;
+  std::string text;
+  friend bool operator==(const Write&, const Write&) = default;
+};
+
+// The texts of a calculator window's fields: the only store of values between
+// the steps of a calculation. Every write can be logged in order.
+class FieldStore {
+ public:
+  const std::string& text(Field f) const { return texts_[index(f)]; }
+  void set_text(Field f, std::string text) { texts_[index(f)] = std::move(text); }
+
+  // A field used as an operand: its text read as a number now.
+  Num operator[](Field f) const;
+
+  // Writes a number: its 15-digit text becomes the field's text.
+  void write(Field f, Num value);
+
+  // Writes "对称" into a centroid field of a symmetric section.
+  void write_symmetric(Field f);
+  bool written_symmetric(Field f) const { return symmetric_[index(f)]; }
+  void clear_symmetric() { symmetric_.reset(); }
+
+  void log_writes(bool on) { logging_ = on; }
+  const std::vector<Write>& log() const { return log_; }
+  void clear_log() { log_.clear(); }
+
+ private:
+  void record(Field f);
+
+  std::array<std::string, kFieldCount> texts_;
+  std::bitset<kFieldCount> symmetric_;
+  std::vector<Write> log_;
+  bool logging_ = true;
+};
+
+}  // namespace kolbrant

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "calc/field.h"
+#include "calc/field_store.h"
+#include "calc/num.h"
+#include "calc/window_design.h"
+
+namespace kolbrant {
+
+enum class ShapeId { L, T, I, Channel, Z, Cross };
+
+// The lengths and thicknesses after the input step, in metres.
+struct Dimensions {
+  Num L1, L2, L3, T1, T2, T3;
+
+  Num& operator[](Field input);
+};
+
+// Inputs that describe no real section: the thickness (or the sum of two)
+// exceeds the length it is taken from, e.g. T2 > L1, or T1 + T2 > L3.
+struct Excess {
+  Field part;
+  Field limit;
+  std::optional<Field> second_part = std::nullopt;
+};
+
+// Everything particular to one section shape: the inputs in the order the
+// input step reads them, the shape stage, the conditions for a real section
+// and the window's design.
+struct Shape {
+  ShapeId id;
+  std::string_view name;  // Latin name: "L", "T", "I", "channel", "Z", "cross"
+  std::span<const Field> inputs;
+  void (*stage)(const Dimensions&, FieldStore&);
+  std::span<const Excess> excesses;
+  WindowDesign window;
+};
+
+}  // namespace kolbrant

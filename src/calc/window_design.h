@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "calc/field.h"
+
+namespace kolbrant {
+
+// Positions and sizes of a window's design are in twips: 1440 to the inch,
+// 15 to a logical pixel.
+struct Point {
+  int left, top;
+};
+struct Rect {
+  int left, top, width, height;
+};
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// One field of a calculator window: its group box's place in the window,
+// whether the box carries the caption "等效矩形截面", the default text and
+// the field's tab position.
+struct FieldRow {
+  Field field;
+  Point box;
+  bool captioned;
+  std::string_view text;
+  int tab;
+};
+
+// A calculator window, as data: everything the generic window needs to build it.
+struct WindowDesign {
+  std::string_view name;     // object name, "Form2L"
+  std::string_view caption;  // "L型截面"
+  int width, height;         // client area
+  std::span<const FieldRow> fields;
+  Rect picture;
+  std::optional<int> picture_tab;  // the picture box takes the focus only where it has one
+  std::string_view drawing;        // name of the section drawing, "l"
+  Point compute;
+  int compute_tab;
+  Point back;
+  int back_tab;
+};
+
+// What every calculator window shares: the group box and label index of each
+// field, the label captions, and the geometry inside a box.
+struct BoxLayout {
+  Rect box_size;  // only width and height are used
+  Rect label;
+  Rect field;
+};
+
+int frame_index(Field f);
+std::string_view label_caption(Field f);
+BoxLayout box_layout(Field f, bool captioned);
+
+inline constexpr std::string_view kEquivalentRectangleCaption = "等效矩形截面";
+inline constexpr Rect kComputeButtonSize{0, 0, 1335, 495};
+inline constexpr Rect kBackButtonSize{0, 0, 1215, 495};
+
+}  // namespace kolbrant

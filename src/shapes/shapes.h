@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "calc/shape.h"
+
+namespace kolbrant {
+
+// Each section shape lives in its own unit.
+extern const Shape kLShape;
+
+// The shapes in the order of the main window's buttons: L, T, I, cross,
+// channel, Z (those that exist).
+std::span<const Shape* const> all_shapes();
+
+const Shape* find_shape(ShapeId id);
+
+}  // namespace kolbrant

@@ -1,0 +1,128 @@
+#include "calc/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace kolbrant {
+namespace {
+
+struct Accepted {
+  const char* text;
+  double value;
+};
+
+TEST(ReadNumber, AcceptsPlainSignedDecimalAndExponentForms) {
+  const Accepted cases[] = {
+      {"600", 600},
+      {"-600", -600},
+      {"+12", 12},
+      {"0.5", 0.5},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1.5E3", 1500},
+      {"1.5e3", 1500},
+      {"2E+2", 200},
+      {"25e-1", 2.5},
+      {"  180\t", 180},
+      {"0", 0},
+      {"-0", 0},
+      {"000123.4500", 123.45},
+      {"0.213529411764706", 0.213529411764706},
+      {"1E-05", 1e-5},
+      {"1.23456789012346E+15", 1.23456789012346e15},
+      {"1e-400", 0},   // below the smallest subnormal: zero, no failure
+      {"4e-320", 4e-320},  // a subnormal
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+  };
+  for (const auto& c : cases) {
+    const auto read = read_number(c.text);
+    ASSERT_TRUE(std::holds_alternative<double>(read)) << c.text;
+    EXPECT_EQ(std::get<double>(read), c.value) << c.text;
+  }
+}
+
+TEST(ReadNumber, FoldsFullWidthFormsOfAChineseInputMethod) {
+  const Accepted cases[] = {
+      {"６００", 600},
+      {"－１．５Ｅ３", -1500},
+      {"＋２ｅ－１", 0.2},
+      {"\u3000１８０\u3000", 180},  // ideographic spaces around
+      {"1８0", 180},                 // mixed widths
+  };
+  for (const auto& c : cases) {
+    const auto read = read_number(c.text);
+    ASSERT_TRUE(std::holds_alternative<double>(read)) << c.text;
+    EXPECT_EQ(std::get<double>(read), c.value) << c.text;
+  }
+}
+
+TEST(ReadNumber, RejectsEverythingElseAsTypeMismatch) {
+  const char* cases[] = {"",    " ",    "abc",   "对称", "1,5",  "0x10", "inf", "nan",  "1e",
+                         "--5", "+-5",  ".",     "-",    "1e+",  "1 2",  "5a",  "１，５", "e5",
+                         "1.2.3", "1e5.5", "Infinity", "\u3000", "1\n", "一"};
+  for (const char* text : cases) {
+    const auto read = read_number(text);
+    ASSERT_TRUE(std::holds_alternative<FailureCode>(read)) << '"' << text << '"';
+    EXPECT_EQ(std::get<FailureCode>(read), FailureCode::TypeMismatch) << text;
+  }
+}
+
+TEST(ReadNumber, ValueBeyondTheRangeOfADoubleIsAnOverflow) {
+  for (const char* text : {"1e400", "-1e400", "1.8e308", "0.001e312"}) {
+    const auto read = read_number(text);
+    ASSERT_TRUE(std::holds_alternative<FailureCode>(read)) << text;
+    EXPECT_EQ(std::get<FailureCode>(read), FailureCode::Overflow) << text;
+  }
+  std::string huge(400, '9');
+  EXPECT_EQ(std::get<FailureCode>(read_number(huge)), FailureCode::Overflow);
+}
+
+TEST(WriteNumber, WritesTheShortestTextOfThe15DigitValue) {
+  const Accepted cases[] = {
+      {"0.1836", 0.1836},
+      {"0.213529411764706", 0.2135294117647058823},
+      {"505", 505},
+      {"213.53", 213.53},
+      {"0.0054053", 0.0054053},
+      {"0", 0},
+      {"0", -0.0},  // never "-0"
+      {"-2.5", -2.5},
+      {"0.00312", 0.00312},
+      {"0.0001", 1e-4},
+      {"1E-05", 1e-5},
+      {"-1.5E-07", -1.5e-7},
+      {"123456789012345", 123456789012345},
+      {"1.23456789012346E+15", 1234567890123456},
+      {"1E+15", 1e15},
+      {"1E+300", 1e300},
+      {"1E-300", 1e-300},
+      {"0.1", 0.1000000000000000055},
+      {"0.3", 0.1 + 0.2},  // 0.30000000000000004 rounds to 15 digits
+      {"10", 9.9999999999999999},
+      {"100", 99.99999999999999},
+  };
+  for (const auto& c : cases) EXPECT_EQ(write_number(c.value), c.text) << c.value;
+}
+
+TEST(WriteNumber, ReadingAWrittenTextGivesExactlyThe15DigitValue) {
+  std::mt19937_64 random(20261212);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = mantissa(random) * std::pow(10.0, exponent(random));
+    const std::string text = write_number(v);
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "%.14e", v);  // C locale: the test's own
+    const auto read = read_number(text);
+    ASSERT_TRUE(std::holds_alternative<double>(read)) << text;
+    EXPECT_EQ(std::get<double>(read), std::strtod(expected, nullptr)) << text;
+    EXPECT_EQ(write_number(std::get<double>(read)), text);
+  }
+}
+
+}  // namespace
+}  // namespace kolbrant
