@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -28,6 +30,16 @@ struct Excess {
   std::optional<Field> second_part = std::nullopt;
 };
 
+// One rectangle of a section's outline, in metres: u to the right and v
+// upwards as the section is drawn. The pieces of an outline do not overlap.
+struct Piece {
+  double u, v, width, height;  // lower left corner and size
+};
+struct Outline {
+  std::array<Piece, 3> pieces;
+  std::size_t count;
+};
+
 // Everything particular to one section shape: the inputs in the order the
 // input step reads them, the shape stage, the conditions for a real section
 // and the window's design.
@@ -37,6 +49,8 @@ struct Shape {
   std::span<const Field> inputs;
   void (*stage)(const Dimensions&, FieldStore&);
   std::span<const Excess> excesses;
+  // The section as the union of rectangles, for inputs without flaws.
+  Outline (*outline)(const Dimensions&);
   WindowDesign window;
 };
 

@@ -31,6 +31,11 @@ constexpr Excess kExcesses[] = {
     {TT1, TL2},  // the horizontal arm is thicker than the whole left face
 };
 
+Outline outline(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
+  return {{{{0, 0, L1, T1}, {0, T1, T2, L2 - T1}}}, 2};
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text   tab
@@ -56,6 +61,7 @@ const Shape kLShape{
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
+    .outline = outline,
     .window =
         {
             .name = "Form2L",

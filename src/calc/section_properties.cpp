@@ -1,0 +1,45 @@
+#include "calc/section_properties.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kolbrant {
+
+SectionProperties section_properties(const Outline& outline) {
+  SectionProperties p{};
+  double first_u = 0, first_v = 0;
+  for (std::size_t i = 0; i < outline.count; ++i) {
+    const Piece& r = outline.pieces[i];
+    const double a = r.width * r.height;
+    p.area += a;
+    first_u += a * (r.u + r.width / 2);
+    first_v += a * (r.v + r.height / 2);
+  }
+  p.u = first_u / p.area;
+  p.v = first_v / p.area;
+  for (std::size_t i = 0; i < outline.count; ++i) {
+    const Piece& r = outline.pieces[i];
+    const double a = r.width * r.height;
+    const double du = (r.u + r.width / 2) - p.u;
+    const double dv = (r.v + r.height / 2) - p.v;
+    p.Ix += r.width * r.height * r.height * r.height / 12 + a * dv * dv;
+    p.Iy += r.height * r.width * r.width * r.width / 12 + a * du * du;
+    p.Ixy += a * du * dv;  // a rectangle's own product about its centre is 0
+  }
+  // Rounding noise in the product of a symmetric section must not tilt its axes.
+  if (std::abs(p.Ixy) < 1e-12 * (p.Ix + p.Iy)) p.Ixy = 0;
+
+  const double mean = (p.Ix + p.Iy) / 2;
+  const double half_difference = (p.Ix - p.Iy) / 2;
+  const double radius = std::hypot(half_difference, p.Ixy);
+  p.I1 = mean + radius;
+  p.I2 = mean - radius;
+  // The axis of the larger moment: tan 2θ = −2·Ixy / (Ix − Iy) with v upwards.
+  p.theta = (radius == 0) ? 0 : std::atan2(-p.Ixy, half_difference) / 2 * 180 / std::numbers::pi;
+  if (p.theta <= -90) p.theta += 180;
+  p.ix = std::sqrt(p.Ix / p.area);
+  p.iy = std::sqrt(p.Iy / p.area);
+  return p;
+}
+
+}  // namespace kolbrant
