@@ -11,8 +11,7 @@ namespace kolbrant {
 // Each section shape lives in its own unit.
 extern const Shape kLShape;
 
-// The shapes in the order of the main window's buttons: L, T, I, cross,
-// channel, Z (those that exist).
+// The shapes in the order of ShapeId.
 std::span<const Shape* const> all_shapes();
 
 const Shape* find_shape(ShapeId id);

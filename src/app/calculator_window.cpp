@@ -1,0 +1,148 @@
+#include "app/calculator_window.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "app/drawing_view.h"
+#include "app/fonts.h"
+#include "app/twips.h"
+#include "app/window_place.h"
+#include "calc/compute.h"
+#include "calc/explain.h"
+
+namespace kolbrant::app {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A pale red marks inputs that describe no real section.
+constexpr auto kFlawStyle = "QLineEdit { background: #ffd8d8; }";
+
+}  // namespace
+
+CalculatorWindow::CalculatorWindow(const Shape& shape, FailureReporter report)
+    : shape_(shape), report_(std::move(report)) {
+  build();
+  set_tab_order();
+}
+
+void CalculatorWindow::build() {
+  const WindowDesign& design = shape_.window;
+  setObjectName(qs(design.name));
+  setWindowTitle(qs(design.caption));
+  setFont(song(9));  // group-box captions keep the window's font
+  // Frames as the designs draw them: the caption sits on the top border.
+  setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+  resize(client_size(design.width, design.height));
+
+  for (const FieldRow& row : design.fields) {
+    const BoxLayout layout = box_layout(row.field, row.captioned);
+    const QString frame = QString::number(frame_index(row.field));
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QStringLiteral("Frame1(%1)").arg(frame));
+    box->setGeometry(to_pixels(row.box, layout.box_size));
+    if (row.captioned) box->setTitle(qs(kEquivalentRectangleCaption));
+
+    auto* label = new QLabel(qs(label_caption(row.field)), box);
+    label->setObjectName(QStringLiteral("Label1(%1)").arg(frame));
+    label->setGeometry(to_pixels(layout.label));
+    label->setFont(song(12));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    auto* edit = new QLineEdit(qs(row.text), box);
+    edit->setObjectName(qs(name(row.field)));
+    edit->setGeometry(to_pixels(layout.field));
+    edit->setFont(song(12));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setTextMargins(0, 0, 0, 0);
+    fields_[index(row.field)] = edit;
+  }
+
+  auto* picture = new DrawingView(QStringLiteral(":/drawings/%1.svg").arg(qs(design.drawing)), this);
+  picture->setObjectName(QStringLiteral("Picture1"));
+  picture->setGeometry(to_pixels(design.picture));
+  picture->setFocusPolicy(design.picture_tab ? Qt::StrongFocus : Qt::NoFocus);
+  picture_ = picture;
+
+  compute_ = new QPushButton(QStringLiteral("计算"), this);
+  compute_->setObjectName(QStringLiteral("计算"));
+  compute_->setGeometry(to_pixels(design.compute, kComputeButtonSize));
+  compute_->setFont(song(12));
+  compute_->setAutoDefault(false);
+  connect(compute_, &QPushButton::clicked, this, &CalculatorWindow::计算_Click);
+
+  back_ = new QPushButton(QStringLiteral("返回"), this);
+  back_->setObjectName(QStringLiteral("返回"));
+  back_->setGeometry(to_pixels(design.back, kBackButtonSize));
+  back_->setFont(song(12));
+  back_->setAutoDefault(false);
+  connect(back_, &QPushButton::clicked, this, &CalculatorWindow::返回_Click);
+}
+
+void CalculatorWindow::set_tab_order() {
+  const WindowDesign& design = shape_.window;
+  std::vector<std::pair<int, QWidget*>> stops;
+  for (const FieldRow& row : design.fields) stops.emplace_back(row.tab, field(row.field));
+  stops.emplace_back(design.compute_tab, compute_);
+  stops.emplace_back(design.back_tab, back_);
+  if (design.picture_tab) stops.emplace_back(*design.picture_tab, picture_);
+  std::sort(stops.begin(), stops.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+  }
+  stops.front().second->setFocus();
+}
+
+void CalculatorWindow::计算_Click() {
+  FieldStore store;
+  for (const FieldRow& row : shape_.window.fields) {
+    store.set_text(row.field, field(row.field)->text().toStdString());
+  }
+  const Outcome outcome = compute(shape_, store);
+  if (!outcome.ok()) {
+    // The procedure stopped part way; the window keeps the texts it showed.
+    const FailureCode code = *outcome.failure;
+    report_(this, {QStringLiteral("Kolbrant"),
+                   QStringLiteral("运行时错误 %1：%2\n\n%3")
+                       .arg(number(code))
+                       .arg(qs(chinese_name(code)), qs(explain(outcome, store).chinese))});
+    if (outcome.field && field(*outcome.field)) field(*outcome.field)->setFocus();
+    return;
+  }
+  for (const FieldRow& row : shape_.window.fields) {
+    const QString text = QString::fromStdString(store.text(row.field));
+    if (field(row.field)->text() != text) field(row.field)->setText(text);
+  }
+  mark_flaws(store);
+}
+
+void CalculatorWindow::mark_flaws(const FieldStore& store) {
+  std::map<Field, QStringList> reasons;
+  if (const auto mm = read_inputs(shape_, store)) {
+    for (const Flaw& flaw : flaws(shape_, *mm)) {
+      for (Field f : flaw.fields) reasons[f].append(QString::fromStdString(flaw.chinese));
+    }
+  }
+  for (Field input : shape_.inputs) {
+    const auto found = reasons.find(input);
+    const bool flawed = found != reasons.end();
+    field(input)->setStyleSheet(flawed ? QString::fromLatin1(kFlawStyle) : QString());
+    field(input)->setToolTip(flawed ? found->second.join(QLatin1Char('\n')) : QString());
+    field(input)->setProperty("flawed", flawed);
+  }
+}
+
+void CalculatorWindow::返回_Click() {
+  hide();
+  emit returned();
+}
+
+}  // namespace kolbrant::app

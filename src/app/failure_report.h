@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QWidget>
+
+namespace kolbrant::app {
+
+// How a failed Compute is reported. The program shows a modal message box;
+// tests put a recorder in its place so that they need not block on the box.
+struct FailureMessage {
+  QString title;
+  QString text;
+};
+using FailureReporter = std::function<void(QWidget* window, const FailureMessage&)>;
+
+void show_failure_box(QWidget* window, const FailureMessage& message);
+
+}  // namespace kolbrant::app

@@ -1,0 +1,32 @@
+#include "app/fonts.h"
+
+#include <QStringList>
+
+namespace kolbrant::app {
+
+void register_font_substitutions() {
+  QFont::insertSubstitutions(QStringLiteral("宋体"),
+                             {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+                              QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+  QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"),
+                             {QStringLiteral("FangSong"), QStringLiteral("FangSong_GB2312"),
+                              QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")});
+  QFont::insertSubstitutions(QStringLiteral("ScriptC"),
+                             {QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
+                              QStringLiteral("TeX Gyre Chorus")});
+}
+
+namespace {
+QFont font(const QString& family, double points, bool bold = false) {
+  QFont f(family);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+}  // namespace
+
+QFont song(double points, bool bold) { return font(QStringLiteral("宋体"), points, bold); }
+QFont fangsong(double points) { return font(QStringLiteral("仿宋_GB2312"), points); }
+QFont script_c(double points) { return font(QStringLiteral("ScriptC"), points); }
+
+}  // namespace kolbrant::app

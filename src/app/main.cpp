@@ -1,0 +1,35 @@
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/fonts.h"
+#include "app/main_window.h"
+
+namespace {
+
+// Without a display Qt aborts with a long message; say it in one line instead.
+bool display_available() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform) return true;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (!display_available()) {
+    std::fputs("kolbrant: no display to show windows on (DISPLAY is not set); start it from a desktop session\n",
+               stderr);
+    return 1;
+  }
+  QApplication app(argc, argv);
+  kolbrant::app::register_font_substitutions();
+  kolbrant::app::MainWindow window;
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "calc/compute.h"
+
+namespace kolbrant {
+
+// One sentence on the cause of a failed Compute, for the user: which input
+// could not be read, or what in the section made the step fail. `after` holds
+// the fields as the procedure left them.
+struct Explanation {
+  std::string chinese;
+  std::string english;
+};
+
+Explanation explain(const Outcome& outcome, const FieldStore& after);
+
+}  // namespace kolbrant

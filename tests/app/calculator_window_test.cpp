@@ -1,0 +1,138 @@
+#include "app/calculator_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/drawing_view.h"
+#include "gui_fixture.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant::app {
+namespace {
+
+using enum Field;
+using testing::focus_chain;
+using Gui = testing::Gui;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), s.size()); }
+
+// Every calculator window against its design table.
+TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
+  for (const Shape* shape : all_shapes()) {
+    const WindowDesign& design = shape->window;
+    SCOPED_TRACE(std::string(design.name));
+    CalculatorWindow window(*shape, [](QWidget*, const FailureMessage&) {});
+    window.show();
+    EXPECT_EQ(window.objectName(), qs(design.name));
+    EXPECT_EQ(window.windowTitle(), qs(design.caption));
+    EXPECT_EQ(window.size(), QSize(design.width / 15, design.height / 15));
+    std::vector<std::pair<int, QString>> stops{{design.compute_tab, "计算"}, {design.back_tab, "返回"}};
+    if (design.picture_tab) stops.emplace_back(*design.picture_tab, "Picture1");
+    for (const FieldRow& row : design.fields) {
+      QLineEdit* edit = window.field(row.field);
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(edit->text(), qs(row.text));
+      EXPECT_EQ(edit->parentWidget()->objectName(),
+                QStringLiteral("Frame1(%1)").arg(frame_index(row.field)));
+      stops.emplace_back(row.tab, qs(name(row.field)));
+    }
+    std::sort(stops.begin(), stops.end());
+    QStringList expected;
+    for (const auto& stop : stops) expected << stop.second;
+    EXPECT_EQ(focus_chain(&window), expected);
+    auto* picture = window.findChild<DrawingView*>("Picture1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->drawing_size().isEmpty()) << "the section drawing is missing";
+  }
+}
+
+TEST_F(Gui, ComputeFillsTheResultFields) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(ShapeId::L);
+  click(w, "计算");
+  const std::pair<Field, const char*> expected[] = {{A, "0.1836"},    {x, "213.53"},     {y, "213.53"},
+                                                    {Ix, "0.0054053"}, {Iy, "0.0054053"}, {b, "505"},
+                                                    {h, "505"}};
+  for (const auto& [field, text] : expected) EXPECT_EQ(w->field(field)->text(), text);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Gui, FailedComputeReportsKeepsEveryFieldAndFocusesTheInputAtFault) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(ShapeId::L);
+  click(w, "计算");
+  w->field(TT2)->setText("abc");
+  QStringList before;
+  for (Field f : kAllFields) before << (w->field(f) ? w->field(f)->text() : QString());
+  click(w, "计算");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].text.contains("13")) << reports[0].text.toStdString();
+  EXPECT_TRUE(reports[0].text.contains("类型不匹配"));
+  EXPECT_TRUE(reports[0].text.contains("T2(mm)"));
+  EXPECT_TRUE(reports[0].text.contains("abc"));
+  QStringList after;
+  for (Field f : kAllFields) after << (w->field(f) ? w->field(f)->text() : QString());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(w->focusWidget(), w->field(TT2));
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Gui, FailureAfterTheAreaWasWrittenStillChangesNoField) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(ShapeId::L);
+  click(w, "计算");
+  w->field(TT1)->setText("0");
+  w->field(TT2)->setText("0");
+  click(w, "计算");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].text.contains("溢出"));
+  EXPECT_TRUE(reports[0].text.contains("面积为 0"));
+  EXPECT_EQ(w->field(A)->text(), "0.1836");
+  EXPECT_EQ(w->field(x)->text(), "213.53");
+}
+
+TEST_F(Gui, InputsThatDescribeNoRealSectionAreMarkedUntilAComputeWithoutThem) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(ShapeId::L);
+  w->field(TL1)->setText("100");
+  click(w, "计算");
+  EXPECT_EQ(w->field(A)->text(), "0.0936");  // computed as written all the same
+  for (Field f : {TT2, TL1}) {
+    EXPECT_TRUE(w->field(f)->property("flawed").toBool()) << name(f);
+    EXPECT_TRUE(w->field(f)->toolTip().contains("T2 大于 L1"));
+  }
+  EXPECT_FALSE(w->field(TT1)->property("flawed").toBool());
+  EXPECT_TRUE(w->field(TT1)->toolTip().isEmpty());
+  w->field(TL1)->setText("600");
+  click(w, "计算");
+  for (Field f : {TT2, TL1}) {
+    EXPECT_FALSE(w->field(f)->property("flawed").toBool());
+    EXPECT_TRUE(w->field(f)->toolTip().isEmpty());
+  }
+}
+
+// The one test that drives the real modal box.
+TEST(FailureBox, ShowsNumberNameAndCauseAndTheProgramGoesOn) {
+  MainWindow main;  // reports with the real message box
+  main.show();
+  main.L_Click();
+  CalculatorWindow* w = main.calculator(ShapeId::L);
+  w->field(TL1)->setText("");
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->accept();
+  });
+  w->计算_Click();
+  EXPECT_TRUE(shown.contains("运行时错误 13")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("L1(mm) 为空"));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->field(A)->text(), "0");
+}
+
+}  // namespace
+}  // namespace kolbrant::app

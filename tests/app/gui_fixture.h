@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <vector>
+
+#include "app/main_window.h"
+
+namespace kolbrant::app::testing {
+
+// A main window whose failure reports are recorded instead of shown.
+struct Gui : ::testing::Test {
+  std::vector<FailureMessage> reports;
+  MainWindow main{[this](QWidget*, const FailureMessage& m) { reports.push_back(m); }};
+
+  void SetUp() override { main.show(); }
+
+  // Runs deferred deletions, as the event loop would after a close box.
+  static void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+
+  static void click(QWidget* window, const char* button) {
+    QTest::mouseClick(window->findChild<QPushButton*>(QString::fromUtf8(button)), Qt::LeftButton);
+  }
+};
+
+// The widgets that take the focus, in tab order, by object name, starting
+// with the one that has it first.
+inline QStringList focus_chain(QWidget* window) {
+  QStringList names;
+  QWidget* first = window->focusWidget();
+  if (!first) return names;
+  QWidget* w = first;
+  do {
+    if (w->focusPolicy() & Qt::TabFocus && w->isEnabled()) names << w->objectName();
+    w = w->nextInFocusChain();
+  } while (w != first);
+  return names;
+}
+
+}  // namespace kolbrant::app::testing

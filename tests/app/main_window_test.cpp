@@ -1,0 +1,105 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include "gui_fixture.h"
+
+namespace kolbrant::app {
+namespace {
+
+using testing::focus_chain;
+using Gui = testing::Gui;
+
+TEST_F(Gui, MainWindowShowsItsButtonsInTabOrderWithLFocused) {
+  EXPECT_EQ(main.windowTitle(), "Kolbrant 1.0");
+  EXPECT_EQ(main.size(), QSize(498, 223));
+  EXPECT_EQ(focus_chain(&main), (QStringList{"L", "T", "I", "十", "I1", "Z", "退出"}));
+  const QStringList captions = {"L型截面", "T型截面", "I型截面", "十型截面", "[型截面", "Z型截面", "退  出"};
+  for (const QString& caption : captions) {
+    EXPECT_EQ(main.findChildren<QPushButton*>().count(), 7);
+    bool found = false;
+    for (auto* b : main.findChildren<QPushButton*>()) found |= b->text() == caption;
+    EXPECT_TRUE(found) << caption.toStdString();
+  }
+  EXPECT_EQ(main.findChild<QLabel*>("Label1")->text(), "Kolbrant");
+  EXPECT_TRUE(main.findChild<QLabel*>("Label1")->font().bold());
+}
+
+TEST_F(Gui, PressingAShapeButtonTwiceShowsOneWindowUnchanged) {
+  click(&main, "L");
+  CalculatorWindow* first = main.calculator(ShapeId::L);
+  ASSERT_NE(first, nullptr);
+  first->field(Field::TL1)->setText("750");
+  click(&main, "L");
+  EXPECT_EQ(main.calculator(ShapeId::L), first);
+  EXPECT_EQ(first->field(Field::TL1)->text(), "750");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(Gui, ReturnHidesTheWindowAndTheShapeButtonShowsItAgainAsItWas) {
+  click(&main, "L");
+  CalculatorWindow* window = main.calculator(ShapeId::L);
+  click(window, "计算");
+  window->move(window->pos() + QPoint(37, 23));
+  const QPoint place = window->pos();
+  click(window, "返回");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(main.isVisible());
+  click(&main, "L");
+  EXPECT_EQ(main.calculator(ShapeId::L), window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->pos(), place);
+  EXPECT_EQ(window->field(Field::A)->text(), "0.1836");
+  EXPECT_EQ(window->field(Field::b)->text(), "505");
+}
+
+TEST_F(Gui, TheCloseBoxDiscardsTheWindowAndTheNextShowStartsFromTheDefaults) {
+  click(&main, "L");
+  QPointer<CalculatorWindow> window = main.calculator(ShapeId::L);
+  click(window, "计算");
+  window->close();
+  settle();
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(main.calculator(ShapeId::L), nullptr);
+  EXPECT_TRUE(main.isVisible());
+  click(&main, "L");
+  CalculatorWindow* again = main.calculator(ShapeId::L);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->field(Field::A)->text(), "0");
+  EXPECT_EQ(again->field(Field::TL1)->text(), "600");
+}
+
+TEST_F(Gui, CalculatorWindowsAreCentredOnTheScreenWhenCreated) {
+  click(&main, "L");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (QWidget* window : {static_cast<QWidget*>(main.calculator(ShapeId::L)),
+                          static_cast<QWidget*>(&main)}) {
+    const QPoint off = window->geometry().center() - screen.center();
+    EXPECT_LE(std::abs(off.x()), 2) << window->objectName().toStdString();
+    EXPECT_LE(std::abs(off.y()), 2) << window->objectName().toStdString();
+  }
+}
+
+TEST(Program, ClosingTheMainWindowEndsItWithHiddenAndVisibleWindowsOpen) {
+  QPointer<CalculatorWindow> hidden, shown;
+  auto* main = new MainWindow([](QWidget*, const FailureMessage&) {});
+  main->show();
+  QTimer::singleShot(0, main, [&] {
+    main->L_Click();
+    hidden = main->calculator(ShapeId::L);
+    hidden->返回_Click();
+    main->close();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);  // the event loop ended
+  delete main;
+  EXPECT_TRUE(hidden.isNull());
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+}  // namespace
+}  // namespace kolbrant::app
