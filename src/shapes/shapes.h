@@ -10,6 +10,9 @@ namespace kolbrant {
 
 // Each section shape lives in its own unit.
 extern const Shape kLShape;
+extern const Shape kTShape;
+extern const Shape kIShape;
+extern const Shape kChannelShape;
 
 // The shapes in the order of ShapeId.
 std::span<const Shape* const> all_shapes();

@@ -1,0 +1,96 @@
+// Channel ("[") section: a vertical web (T3 thick, L3 deep overall) with a top
+// flange (L1 long, T1 thick) and a bottom flange (L2 long, T2 thick), both
+// flush with the web's outer (left) face and running to the right.
+#include "shapes/shapes.h"
+
+namespace kolbrant {
+
+namespace {
+
+using enum Field;
+
+constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2, TT3};
+
+// x is measured up from the bottom face, y from the web's outer face.
+// The difference (L3 - (T1 / 2)) is formed afresh wherever it appears.
+void stage(const Dimensions& d, FieldStore& f) {
+  const Num L1 = d.L1, L2 = d.L2, L3 = d.L3, T1 = d.T1, T2 = d.T2, T3 = d.T3;
+  const Num o1 = L1 - T3;         // top flange beyond the web's inner face
+  const Num o2 = L2 - T3;         // bottom flange beyond the web's inner face
+  const Num hw = (L3 - T1) - T2;  // the web's clear height between the flanges
+
+  f.write(A, ((o1 * T1) + (o2 * T2)) + (L3 * T3));
+  f.write(x, ((((o1 * T1) * (L3 - (T1 / 2))) + (((L3 * T3) * L3) / 2)) + (((o2 * T2) * T2) / 2)) /
+                 f[A]);
+  f.write(y, (((((hw * T3) * T3) / 2) + (((L1 * T1) * L1) / 2)) + (((L2 * T2) * L2) / 2)) / f[A]);
+  f.write(Ix, (((((o1 * T1) * T1) * T1) / 12) + ((((o2 * T2) * T2) * T2) / 12)) +
+                  ((((L3 * T3) * L3) * L3) / 12));
+  f.write(Ix, ((f[Ix] + (((o1 * T1) * ((L3 - (T1 / 2)) - f[x])) * ((L3 - (T1 / 2)) - f[x]))) +
+               (((o2 * T2) * (f[x] - (T2 / 2))) * (f[x] - (T2 / 2)))) +
+                  (((L3 * T3) * (f[x] - (L3 / 2))) * (f[x] - (L3 / 2))));
+  f.write(Iy, (((((hw * T3) * T3) * T3) / 12) + ((((L1 * T1) * L1) * L1) / 12)) +
+                  ((((L2 * T2) * L2) * L2) / 12));
+  f.write(Iy, ((f[Iy] + (((hw * T3) * (f[y] - (T3 / 2))) * (f[y] - (T3 / 2)))) +
+               (((L1 * T1) * (f[y] - (L1 / 2))) * (f[y] - (L1 / 2)))) +
+                  (((L2 * T2) * (f[y] - (L2 / 2))) * (f[y] - (L2 / 2))));
+}
+
+constexpr Excess kExcesses[] = {
+    {TT3, TL1},       // the web is wider than the top flange is long
+    {TT3, TL2},       // the web is wider than the bottom flange is long
+    {TT1, TL3, TT2},  // the flanges together are thicker than the section is deep
+};
+
+Outline outline(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
+               T2 = d.T2.value(), T3 = d.T3.value();
+  // Origin at the bottom outer corner of the web.
+  return {{{{0, 0, L2, T2}, {0, T2, T3, (L3 - T1) - T2}, {0, L3 - T1, L1, T1}}}, 3};
+}
+
+// clang-format off
+constexpr FieldRow kFields[] = {
+    // field   box          captioned  text   tab
+    {TL1,  {240, 120},   false,  "600",  4},
+    {TL2,  {240, 840},   false,  "600",  7},
+    {TL3,  {240, 1560},  false,  "600",  37},
+    {TT1,  {2280, 120},  false,  "180",  10},
+    {TT2,  {2280, 840},  false,  "180",  13},
+    {TT3,  {2280, 1560}, false,  "180",  1},
+    {x,    {240, 2280},  false,  "0",    16},
+    {y,    {2280, 2280}, false,  "0",    19},
+    {b,    {240, 3000},  true,   "0",    22},
+    {h,    {2280, 3000}, true,   "0",    25},
+    {Ix,   {240, 3720},  false,  "0",    28},
+    {Iy,   {2880, 3720}, false,  "0",    31},
+    {A,    {5520, 3720}, false,  "0",    34},
+};
+// clang-format on
+
+}  // namespace
+
+const Shape kChannelShape{
+    .id = ShapeId::Channel,
+    .name = "channel",
+    .inputs = kInputs,
+    .stage = stage,
+    .excesses = kExcesses,
+    .outline = outline,
+    .window =
+        {
+            .name = "Form5I1",
+            .caption = "[型截面",
+            .width = 7710,
+            .height = 5220,
+            .fields = kFields,
+            .picture = {4560, 240, 3000, 3315},
+            .picture_tab = 41,
+            .drawing = "channel",
+            .compute = {1560, 4560},
+            .compute_tab = 39,
+            .back = {4560, 4560},
+            .back_tab = 40,
+        },
+};
+
+}  // namespace kolbrant

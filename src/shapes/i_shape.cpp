@@ -1,0 +1,94 @@
+// I-shaped section: a top flange (L1 wide, T1 thick) and a bottom flange
+// (L2 wide, T2 thick) centred on a vertical web (T3 thick); the overall depth
+// is L3. The section is symmetric about its vertical axis whatever the inputs.
+#include "shapes/shapes.h"
+
+namespace kolbrant {
+
+namespace {
+
+using enum Field;
+
+constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2, TT3};
+
+// x is measured up from the bottom face; y is "对称" and Iy needs no
+// parallel-axis terms. The web's depth between the flanges, (L3 - T1) - T2,
+// is formed afresh in step 7.
+void stage(const Dimensions& d, FieldStore& f) {
+  const Num L1 = d.L1, L2 = d.L2, L3 = d.L3, T1 = d.T1, T2 = d.T2, T3 = d.T3;
+  const Num hu = L3 - T1;  // underside of the top flange above the bottom face
+  const Num o2 = L2 - T3;  // the bottom flange's two outstands together
+
+  f.write(A, ((hu * T3) + (o2 * T2)) + (L1 * T1));
+  f.write(x, (((((hu * T3) * hu) / 2) + (((o2 * T2) * T2) / 2)) + ((L1 * T1) * (hu + (T1 / 2)))) /
+                 f[A]);
+  f.write_symmetric(y);
+  f.write(Ix, (((((o2 * T2) * T2) * T2) / 12) + ((((hu * hu) * hu) * T3) / 12)) +
+                  ((((L1 * T1) * T1) * T1) / 12));
+  f.write(Ix, ((f[Ix] + (((o2 * T2) * (f[x] - (T2 / 2))) * (f[x] - (T2 / 2)))) +
+               (((hu * T3) * (f[x] - (hu / 2))) * (f[x] - (hu / 2)))) +
+                  (((L1 * T1) * ((hu + (T1 / 2)) - f[x])) * ((hu + (T1 / 2)) - f[x])));
+  f.write(Iy, (((((L1 * L1) * L1) * T1) / 12) + ((((L2 * L2) * L2) * T2) / 12)) +
+                  ((((((L3 - T1) - T2) * T3) * T3) * T3) / 12));
+}
+
+constexpr Excess kExcesses[] = {
+    {TT1, TL3},       // the top flange is thicker than the whole section is deep
+    {TT3, TL2},       // the web is wider than the bottom flange
+    {TT1, TL3, TT2},  // the flanges together are thicker than the section is deep
+};
+
+Outline outline(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
+               T2 = d.T2.value(), T3 = d.T3.value();
+  // Origin on the axis of symmetry, level with the bottom face.
+  return {{{{-L2 / 2, 0, L2, T2}, {-T3 / 2, T2, T3, (L3 - T1) - T2}, {-L1 / 2, L3 - T1, L1, T1}}},
+          3};
+}
+
+// clang-format off
+constexpr FieldRow kFields[] = {
+    // field   box          captioned  text    tab
+    {TL1,  {240, 120},   false,  "600",  37},
+    {TL2,  {240, 840},   false,  "600",  34},
+    {TL3,  {240, 1560},  false,  "600",  4},
+    {TT1,  {2280, 120},  false,  "180",  31},
+    {TT2,  {2280, 840},  false,  "180",  28},
+    {TT3,  {2280, 1560}, false,  "180",  40},
+    {x,    {240, 2280},  false,  "0",    25},
+    {y,    {2280, 2280}, false,  "对称", 22},
+    {b,    {240, 3000},  true,   "0",    19},
+    {h,    {2280, 3000}, true,   "0",    16},
+    {Ix,   {240, 3720},  false,  "0",    13},
+    {Iy,   {2880, 3720}, false,  "0",    10},
+    {A,    {5520, 3720}, false,  "0",    7},
+};
+// clang-format on
+
+}  // namespace
+
+const Shape kIShape{
+    .id = ShapeId::I,
+    .name = "I",
+    .inputs = kInputs,
+    .stage = stage,
+    .excesses = kExcesses,
+    .outline = outline,
+    .window =
+        {
+            .name = "Form4I",
+            .caption = "I型截面",
+            .width = 7860,
+            .height = 5370,
+            .fields = kFields,
+            .picture = {4560, 360, 3000, 3195},
+            .picture_tab = 0,
+            .drawing = "i",
+            .compute = {1320, 4560},
+            .compute_tab = 2,
+            .back = {4080, 4560},
+            .back_tab = 1,
+        },
+};
+
+}  // namespace kolbrant

@@ -1,0 +1,86 @@
+// T-shaped section: a horizontal flange along the top (T2 thick) overhanging
+// a vertical stem (T1 thick) by L1 on the left and L2 on the right; the stem
+// reaches L3 below the flange's underside.
+#include "shapes/shapes.h"
+
+namespace kolbrant {
+
+namespace {
+
+using enum Field;
+
+constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2};
+
+// x is measured down from the top face, y from the flange's left end.
+// The sums (L1 + L2) and (L1 + (T1 / 2)) are formed afresh wherever they appear.
+void stage(const Dimensions& d, FieldStore& f) {
+  const Num L1 = d.L1, L2 = d.L2, L3 = d.L3, T1 = d.T1, T2 = d.T2;
+  const Num B = (L1 + L2) + T1;  // overall width of the flange
+  const Num H = L3 + T2;         // overall depth of the section
+
+  f.write(A, (B * T2) + (L3 * T1));
+  f.write(x, (((((L1 + L2) * T2) * T2) / 2) + (((H * H) * T1) / 2)) / f[A]);
+  f.write(y, ((((B * B) * T2) / 2) + ((L3 * T1) * (L1 + (T1 / 2)))) / f[A]);
+  f.write(Ix, (((((L1 + L2) * T2) * T2) * T2) / 12) + ((((T1 * H) * H) * H) / 12));
+  f.write(Ix, (f[Ix] + ((((L1 + L2) * T2) * (f[x] - (T2 / 2))) * (f[x] - (T2 / 2)))) +
+                  (((T1 * H) * (f[x] - (H / 2))) * (f[x] - (H / 2))));
+  f.write(Iy, ((((T2 * B) * B) * B) / 12) + ((((L3 * T1) * T1) * T1) / 12));
+  f.write(Iy, (f[Iy] + (((B * T2) * (f[y] - (B / 2))) * (f[y] - (B / 2)))) +
+                  (((L3 * T1) * ((L1 + (T1 / 2)) - f[y])) * ((L1 + (T1 / 2)) - f[y])));
+}
+
+// Every combination of non-negative inputs is a real T (or a rectangle): the
+// overhangs, the stem's length and both thicknesses are independent.
+
+Outline outline(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
+               T2 = d.T2.value();
+  // Origin at the flange's left end, level with the stem's end.
+  return {{{{L1, 0, T1, L3}, {0, L3, (L1 + L2) + T1, T2}}}, 2};
+}
+
+// clang-format off
+constexpr FieldRow kFields[] = {
+    // field   box          captioned  text   tab
+    {TL1,  {480, 480},   false,  "300",  0},
+    {TL2,  {480, 1200},  false,  "300",  1},
+    {TL3,  {480, 1920},  false,  "600",  11},
+    {TT1,  {2520, 480},  false,  "180",  2},
+    {TT2,  {2520, 1200}, false,  "180",  3},
+    {A,    {2520, 1920}, false,  "0",    10},
+    {x,    {480, 2640},  false,  "0",    4},
+    {y,    {2520, 2640}, false,  "0",    5},
+    {b,    {480, 3360},  true,   "0",    6},
+    {h,    {2520, 3360}, true,   "0",    7},
+    {Ix,   {480, 4080},  false,  "0",    8},
+    {Iy,   {3120, 4080}, false,  "0",    9},
+};
+// clang-format on
+
+}  // namespace
+
+const Shape kTShape{
+    .id = ShapeId::T,
+    .name = "T",
+    .inputs = kInputs,
+    .stage = stage,
+    .excesses = {},  // none
+    .outline = outline,
+    .window =
+        {
+            .name = "Form3T",
+            .caption = "T型截面",
+            .width = 7890,
+            .height = 6075,
+            .fields = kFields,
+            .picture = {4800, 600, 3000, 2835},
+            .picture_tab = std::nullopt,
+            .drawing = "t",
+            .compute = {1800, 5040},
+            .compute_tab = 12,
+            .back = {4560, 5040},
+            .back_tab = 13,
+        },
+};
+
+}  // namespace kolbrant
