@@ -5,7 +5,7 @@
 namespace kolbrant {
 
 namespace {
-constexpr std::array kShapes = {&kLShape};
+constexpr std::array kShapes = {&kLShape, &kZShape};
 }  // namespace
 
 std::span<const Shape* const> all_shapes() { return kShapes; }

@@ -10,6 +10,7 @@ namespace kolbrant {
 
 // Each section shape lives in its own unit.
 extern const Shape kLShape;
+extern const Shape kZShape;
 
 // The shapes in the order of the main window's buttons: L, T, I, cross,
 // channel, Z (those that exist).
