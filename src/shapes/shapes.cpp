@@ -5,7 +5,7 @@
 namespace kolbrant {
 
 namespace {
-constexpr std::array kShapes = {&kLShape, &kZShape};
+constexpr std::array kShapes = {&kLShape, &kZShape, &kCrossShape};
 }  // namespace
 
 std::span<const Shape* const> all_shapes() { return kShapes; }

@@ -11,6 +11,7 @@ namespace kolbrant {
 // Each section shape lives in its own unit.
 extern const Shape kLShape;
 extern const Shape kZShape;
+extern const Shape kCrossShape;
 
 // The shapes in the order of the main window's buttons: L, T, I, cross,
 // channel, Z (those that exist).
