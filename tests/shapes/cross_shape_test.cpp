@@ -11,8 +11,10 @@ namespace {
 
 using enum Field;
 using testing::fields_of;
+using testing::flaw_names;
 using testing::readable;
 using testing::shown_as_in_window;
+using testing::texts_like;
 
 using Texts = std::initializer_list<std::pair<Field, const char*>>;
 
@@ -63,13 +65,9 @@ TEST(CrossShape, WithoutTheHorizontalBarTheVerticalBarAloneIsComputed) {
   FieldStore f = fields_of(kCrossShape, {{TT1, "0"}});
   ASSERT_TRUE(compute(kCrossShape, f).ok());
   // A 180 × 600 rectangle.
-  EXPECT_EQ(f.text(A), "0.108");
-  EXPECT_EQ(f.text(x), "对称");
-  EXPECT_EQ(f.text(y), "对称");
-  EXPECT_EQ(f.text(Ix), "0.00324");
-  EXPECT_EQ(f.text(Iy), "0.0002916");
-  EXPECT_EQ(f.text(b), "180");
-  EXPECT_EQ(f.text(h), "600");
+  const Texts bar = {{A, "0.108"},      {x, "对称"}, {y, "对称"}, {Ix, "0.00324"},
+                     {Iy, "0.0002916"}, {b, "180"},  {h, "600"}};
+  EXPECT_EQ(texts_like(f, bar), readable(bar));
 }
 
 TEST(CrossShape, ZeroThicknessesStopTheEquivalentRectangleWithAnOverflowBeforeWritingH) {
@@ -124,11 +122,7 @@ TEST(CrossShape, FlawsNameTheInputsThatDescribeNoRealSection) {
       {{600, 100, 0, 180, 180, 0}, {"T1 > L2"}},
       {{100, 100, 0, 180, 180, 0}, {"T2 > L1", "T1 > L2"}},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> found;
-    for (const Flaw& flaw : flaws(kCrossShape, c.mm)) found.push_back(flaw.english);
-    EXPECT_EQ(found, c.expected);
-  }
+  for (const auto& c : cases) EXPECT_EQ(flaw_names(kCrossShape, c.mm), c.expected);
   const auto t2 = flaws(kCrossShape, {100, 600, 0, 180, 180, 0});
   ASSERT_EQ(t2.size(), 1u);
   EXPECT_EQ(t2[0].fields, (std::vector<Field>{TT2, TL1}));

@@ -11,8 +11,10 @@ namespace {
 
 using enum Field;
 using testing::fields_of;
+using testing::flaw_names;
 using testing::readable;
 using testing::shown_as_in_window;
+using testing::texts_like;
 
 using Texts = std::initializer_list<std::pair<Field, const char*>>;
 
@@ -77,13 +79,9 @@ TEST(ZShape, WithoutFlangesTheWebAloneIsComputed) {
   FieldStore f = fields_of(kZShape, {{TT1, "0"}, {TT2, "0"}});
   ASSERT_TRUE(compute(kZShape, f).ok());
   // A 180 × 600 rectangle, centred on the web.
-  EXPECT_EQ(f.text(A), "0.108");
-  EXPECT_EQ(f.text(x), "300");
-  EXPECT_EQ(f.text(y), "510");
-  EXPECT_EQ(f.text(Ix), "0.00324");
-  EXPECT_EQ(f.text(Iy), "0.0002916");
-  EXPECT_EQ(f.text(b), "180");
-  EXPECT_EQ(f.text(h), "600");
+  const Texts web = {{A, "0.108"},      {x, "300"}, {y, "510"}, {Ix, "0.00324"},
+                     {Iy, "0.0002916"}, {b, "180"}, {h, "600"}};
+  EXPECT_EQ(texts_like(f, web), readable(web));
 }
 
 TEST(ZShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
@@ -120,11 +118,7 @@ TEST(ZShape, FlawsNameTheInputsThatDescribeNoRealSection) {
       {{100, 100, 300, 200, 150, 180}, {"T3 > L1", "T3 > L2", "T1 + T2 > L3"}},
       {{600, 600, -600, 180, 180, 180}, {"L3 < 0", "T1 + T2 > L3"}},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> found;
-    for (const Flaw& flaw : flaws(kZShape, c.mm)) found.push_back(flaw.english);
-    EXPECT_EQ(found, c.expected);
-  }
+  for (const auto& c : cases) EXPECT_EQ(flaw_names(kZShape, c.mm), c.expected);
   const auto flanges = flaws(kZShape, {600, 600, 300, 200, 150, 180});
   ASSERT_EQ(flanges.size(), 1u);
   EXPECT_EQ(flanges[0].fields, (std::vector<Field>{TT1, TT2, TL3}));
