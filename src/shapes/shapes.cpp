@@ -5,7 +5,8 @@
 namespace kolbrant {
 
 namespace {
-constexpr std::array kShapes = {&kLShape, &kTShape, &kIShape, &kChannelShape};
+constexpr std::array kShapes = {&kLShape,       &kTShape, &kIShape,
+                                &kChannelShape, &kZShape, &kCrossShape};
 }  // namespace
 
 std::span<const Shape* const> all_shapes() { return kShapes; }

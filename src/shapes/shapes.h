@@ -13,6 +13,8 @@ extern const Shape kLShape;
 extern const Shape kTShape;
 extern const Shape kIShape;
 extern const Shape kChannelShape;
+extern const Shape kZShape;
+extern const Shape kCrossShape;
 
 // The shapes in the order of ShapeId.
 std::span<const Shape* const> all_shapes();

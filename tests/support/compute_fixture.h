@@ -33,4 +33,21 @@ inline std::vector<std::string> readable(std::initializer_list<std::pair<Field, 
   return out;
 }
 
+// The current texts of the fields that `expected` names, in its order and
+// form, so that a mismatch shows beside the expected table.
+inline std::vector<std::string> texts_like(
+    const FieldStore& f, std::initializer_list<std::pair<Field, const char*>> expected) {
+  std::vector<std::string> out;
+  for (const auto& [field, text] : expected)
+    out.push_back(std::string(name(field)) + "=" + f.text(field));
+  return out;
+}
+
+// The flaws of the inputs in millimetres, as "T2 > L1".
+inline std::vector<std::string> flaw_names(const Shape& shape, const Dimensions& millimetres) {
+  std::vector<std::string> out;
+  for (const Flaw& flaw : flaws(shape, millimetres)) out.push_back(flaw.english);
+  return out;
+}
+
 }  // namespace kolbrant::testing

@@ -1,0 +1,99 @@
+// Z-shaped section: a top flange reaching out to the left (L1 wide with the
+// web, T1 thick), a web over the full height L3 (T3 thick) and a bottom flange
+// reaching out to the right (L2 wide with the web, T2 thick).
+#include "shapes/shapes.h"
+
+namespace kolbrant {
+
+namespace {
+
+using enum Field;
+
+constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2, TT3};
+
+// Heights from the underside, horizontal distances from the top flange's left
+// end. x and y are read afresh at each use of a distance: the written text,
+// not the unrounded quotient, is what the window computes with.
+void stage(const Dimensions& d, FieldStore& f) {
+  const Num L1 = d.L1, L2 = d.L2, L3 = d.L3, T1 = d.T1, T2 = d.T2, T3 = d.T3;
+  const Num o1 = L1 - T3;         // top flange beyond the web, to the left
+  const Num o2 = L2 - T3;         // bottom flange beyond the web, to the right
+  const Num hw = (L3 - T1) - T2;  // web between the flanges
+
+  f.write(A, ((o1 * T1) + (o2 * T2)) + (L3 * T3));
+  f.write(x, ((((o1 * T1) * (L3 - (T1 / 2))) + (((L3 * T3) * L3) / 2)) + (((o2 * T2) * T2) / 2)) /
+                 f[A]);
+  f.write(y, (((((L1 * T1) * L1) / 2) + ((hw * T3) * (L1 - (T3 / 2)))) +
+              ((L2 * T2) * (o1 + (L2 / 2)))) /
+                 f[A]);
+  f.write(Ix, (((((o1 * T1) * T1) * T1) / 12) + ((((o2 * T2) * T2) * T2) / 12)) +
+                  ((((L3 * T3) * L3) * L3) / 12));
+  f.write(Ix, ((f[Ix] + (((o1 * T1) * ((L3 - (T1 / 2)) - f[x])) * ((L3 - (T1 / 2)) - f[x]))) +
+               (((o2 * T2) * (f[x] - (T2 / 2))) * (f[x] - (T2 / 2)))) +
+                  (((L3 * T3) * (f[x] - (L3 / 2))) * (f[x] - (L3 / 2))));
+  f.write(Iy, (((((L3 * T3) * T3) * T3) / 12) + ((((o1 * T1) * o1) * o1) / 12)) +
+                  ((((o2 * T2) * o2) * o2) / 12));
+  f.write(Iy, ((f[Iy] + (((o1 * T1) * (f[y] - (o1 / 2))) * (f[y] - (o1 / 2)))) +
+               (((L3 * T3) * ((L1 - (T3 / 2)) - f[y])) * ((L1 - (T3 / 2)) - f[y]))) +
+                  (((o2 * T2) * ((L1 + (o2 / 2)) - f[y])) * ((L1 + (o2 / 2)) - f[y])));
+}
+
+constexpr Excess kExcesses[] = {
+    {TT3, TL1},       // the web is wider than the whole top flange
+    {TT3, TL2},       // the web is wider than the whole bottom flange
+    {TT1, TL3, TT2},  // the flanges together are higher than the section
+};
+
+Outline outline(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value();
+  const double T1 = d.T1.value(), T2 = d.T2.value(), T3 = d.T3.value();
+  const double o1 = L1 - T3, o2 = L2 - T3;
+  return {{{{0, L3 - T1, o1, T1}, {o1, 0, T3, L3}, {L1, 0, o2, T2}}}, 3};
+}
+
+// clang-format off
+constexpr FieldRow kFields[] = {
+    // field   box          captioned  text   tab
+    {TL1,  {240, 360},   false,  "600",  4},
+    {TL2,  {240, 1080},  false,  "600",  7},
+    {TL3,  {240, 1800},  false,  "600",  37},
+    {TT1,  {2280, 360},  false,  "180",  10},
+    {TT2,  {2280, 1080}, false,  "180",  13},
+    {TT3,  {2280, 1800}, false,  "180",  1},
+    {x,    {240, 2520},  false,  "0",    16},
+    {y,    {2280, 2520}, false,  "0",    19},
+    {b,    {240, 3240},  true,   "0",    22},
+    {h,    {2280, 3240}, true,   "0",    25},
+    {Ix,   {240, 3960},  false,  "0",    28},
+    {Iy,   {2880, 3960}, false,  "0",    31},
+    {A,    {5520, 3960}, false,  "0",    34},
+};
+// clang-format on
+
+}  // namespace
+
+const Shape kZShape{
+    .id = ShapeId::Z,
+    .name = "Z",
+    .inputs = kInputs,
+    .stage = stage,
+    .excesses = kExcesses,
+    .outline = outline,
+    .window =
+        {
+            .name = "Form6Z",
+            .caption = "Z型截面",
+            .width = 7740,
+            .height = 5565,
+            .fields = kFields,
+            .picture = {4560, 240, 3000, 3555},
+            .picture_tab = 41,
+            .drawing = "z",
+            .compute = {2040, 4800},
+            .compute_tab = 39,
+            .back = {4800, 4800},
+            .back_tab = 40,
+        },
+};
+
+}  // namespace kolbrant
