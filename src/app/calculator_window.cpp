@@ -18,7 +18,9 @@ namespace kolbrant::app {
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // A pale red marks inputs that describe no real section.
 constexpr auto kFlawStyle = "QLineEdit { background: #ffd8d8; }";
@@ -65,7 +67,8 @@ void CalculatorWindow::build() {
     fields_[index(row.field)] = edit;
   }
 
-  auto* picture = new DrawingView(QStringLiteral(":/drawings/%1.svg").arg(qs(design.drawing)), this);
+  auto* picture =
+      new DrawingView(QStringLiteral(":/drawings/%1.svg").arg(qs(design.drawing)), this);
   picture->setObjectName(QStringLiteral("Picture1"));
   picture->setGeometry(to_pixels(design.picture));
   picture->setFocusPolicy(design.picture_tab ? Qt::StrongFocus : Qt::NoFocus);

@@ -5,12 +5,14 @@
 namespace kolbrant::app {
 
 void register_font_substitutions() {
-  QFont::insertSubstitutions(QStringLiteral("宋体"),
-                             {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
-                              QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
-  QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"),
-                             {QStringLiteral("FangSong"), QStringLiteral("FangSong_GB2312"),
-                              QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")});
+  QFont::insertSubstitutions(
+      QStringLiteral("宋体"),
+      {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+  QFont::insertSubstitutions(
+      QStringLiteral("仿宋_GB2312"),
+      {QStringLiteral("FangSong"), QStringLiteral("FangSong_GB2312"),
+       QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")});
   QFont::insertSubstitutions(QStringLiteral("ScriptC"),
                              {QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
                               QStringLiteral("TeX Gyre Chorus")});

@@ -23,8 +23,10 @@ bool display_available() {
 
 int main(int argc, char* argv[]) {
   if (!display_available()) {
-    std::fputs("kolbrant: no display to show windows on (DISPLAY is not set); start it from a desktop session\n",
-               stderr);
+    std::fputs(
+        "kolbrant: no display to show windows on (DISPLAY is not set); start it from a desktop "
+        "session\n",
+        stderr);
     return 1;
   }
   QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/fonts.h"
+#include "app/quit_notice.h"
 #include "app/twips.h"
 #include "app/window_place.h"
 #include "shapes/shapes.h"
@@ -86,7 +87,14 @@ void MainWindow::I_Click() { show_calculator(ShapeId::I); }
 void MainWindow::I1_Click() { show_calculator(ShapeId::Channel); }
 void MainWindow::Z_Click() { show_calculator(ShapeId::Z); }
 void MainWindow::十_Click() { show_calculator(ShapeId::Cross); }
-void MainWindow::退出_Click() {}
+void MainWindow::退出_Click() {
+  if (!quit_notice_) {
+    quit_notice_ = new QuitNotice;
+    quit_notice_->setAttribute(Qt::WA_DeleteOnClose);  // its close box discards it
+  }
+  quit_notice_->show();
+  quit_notice_->raise();
+}
 
 CalculatorWindow* MainWindow::calculator(ShapeId id) const {
   return calculators_[static_cast<std::size_t>(id)];

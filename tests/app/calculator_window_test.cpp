@@ -28,7 +28,8 @@ TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
     EXPECT_EQ(window.objectName(), qs(design.name));
     EXPECT_EQ(window.windowTitle(), qs(design.caption));
     EXPECT_EQ(window.size(), QSize(design.width / 15, design.height / 15));
-    std::vector<std::pair<int, QString>> stops{{design.compute_tab, "计算"}, {design.back_tab, "返回"}};
+    std::vector<std::pair<int, QString>> stops{{design.compute_tab, "计算"},
+                                               {design.back_tab, "返回"}};
     if (design.picture_tab) stops.emplace_back(*design.picture_tab, "Picture1");
     for (const FieldRow& row : design.fields) {
       QLineEdit* edit = window.field(row.field);
@@ -52,9 +53,9 @@ TEST_F(Gui, ComputeFillsTheResultFields) {
   click(&main, "L");
   CalculatorWindow* w = main.calculator(ShapeId::L);
   click(w, "计算");
-  const std::pair<Field, const char*> expected[] = {{A, "0.1836"},    {x, "213.53"},     {y, "213.53"},
-                                                    {Ix, "0.0054053"}, {Iy, "0.0054053"}, {b, "505"},
-                                                    {h, "505"}};
+  const std::pair<Field, const char*> expected[] = {
+      {A, "0.1836"},     {x, "213.53"}, {y, "213.53"}, {Ix, "0.0054053"},
+      {Iy, "0.0054053"}, {b, "505"},    {h, "505"}};
   for (const auto& [field, text] : expected) EXPECT_EQ(w->field(field)->text(), text);
   EXPECT_TRUE(reports.empty());
 }

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <ostream>
 #include <vector>
 
 #include "app/main_window.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kolbrant::app::testing {
 

@@ -18,7 +18,8 @@ TEST_F(Gui, MainWindowShowsItsButtonsInTabOrderWithLFocused) {
   EXPECT_EQ(main.windowTitle(), "Kolbrant 1.0");
   EXPECT_EQ(main.size(), QSize(498, 223));
   EXPECT_EQ(focus_chain(&main), (QStringList{"L", "T", "I", "十", "I1", "Z", "退出"}));
-  const QStringList captions = {"L型截面", "T型截面", "I型截面", "十型截面", "[型截面", "Z型截面", "退  出"};
+  const QStringList captions = {"L型截面", "T型截面", "I型截面", "十型截面",
+                                "[型截面", "Z型截面", "退  出"};
   for (const QString& caption : captions) {
     EXPECT_EQ(main.findChildren<QPushButton*>().count(), 7);
     bool found = false;
@@ -77,8 +78,8 @@ TEST_F(Gui, TheCloseBoxDiscardsTheWindowAndTheNextShowStartsFromTheDefaults) {
 TEST_F(Gui, CalculatorWindowsAreCentredOnTheScreenWhenCreated) {
   click(&main, "L");
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  for (QWidget* window : {static_cast<QWidget*>(main.calculator(ShapeId::L)),
-                          static_cast<QWidget*>(&main)}) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(main.calculator(ShapeId::L)), static_cast<QWidget*>(&main)}) {
     const QPoint off = window->geometry().center() - screen.center();
     EXPECT_LE(std::abs(off.x()), 2) << window->objectName().toStdString();
     EXPECT_LE(std::abs(off.y()), 2) << window->objectName().toStdString();
