@@ -52,6 +52,36 @@ void write_header(CsvWriter& w, const std::vector<std::string>& header) {
   w.end_row();
 }
 
+// Writes the row's own cells, then its results; false when it failed.
+bool compute_row(const Columns& columns, const std::vector<std::string>& cells, FieldStore& fields,
+                 CsvWriter& writer) {
+  for (const std::string& cell : cells) writer.cell(cell);
+  const std::string& shape_cell = cells[*columns.shape];
+  const Shape* shape = shape_named(shape_cell);
+  if (shape == nullptr) {
+    // No results, no extended properties, no warning.
+    for (std::size_t i = 0; i < kResults.size() + kExtended.size() + 1; ++i) writer.cell("");
+    writer.cell(shape_cell.empty() ? "unknown shape" : "unknown shape " + shape_cell);
+    writer.end_row();
+    return false;
+  }
+
+  open_window(*shape, fields);
+  fields.clear_log();
+  for (Field input : shape->inputs) {
+    if (const std::optional<std::size_t> column = columns.inputs[index(input)]) {
+      fields.set_text(input, cells[*column]);
+    }
+  }
+  const Evaluation e = evaluate(*shape, fields);
+  for (const Result& r : kResults) writer.cell(e.outcome.ok() ? fields.text(r.field) : "");
+  for (const std::string& text : e.extended) writer.cell(text);
+  writer.cell(warning_text(e.flaws));
+  writer.cell(failure_cell(e));
+  writer.end_row();
+  return e.outcome.ok();
+}
+
 // Rows done and their rate, rewritten in place on a terminal.
 class ProgressLine {
  public:
@@ -77,7 +107,7 @@ class ProgressLine {
     const double seconds = std::chrono::duration<double>(now - start_).count();
     err_ << '\r' << rows_ << " rows";
     if (seconds > 0) err_ << ", " << static_cast<long long>(rows_ / seconds) << " rows/s";
-    err_ << std::flush;
+    err_ << "    " << std::flush;  // blanks over the tail of a longer previous line
   }
 
   std::ostream& err_;
@@ -108,33 +138,8 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
                                           std::to_string(columns.count)};
       }
       cells.resize(columns.count);  // spreadsheets may leave out trailing empty cells
-      for (const std::string& cell : cells) writer.cell(cell);
 
-      const std::string& shape_cell = cells[*columns.shape];
-      const Shape* shape = shape_named(shape_cell);
-      std::string error, warning;
-      std::optional<Evaluation> e;
-      if (shape == nullptr) {
-        error = shape_cell.empty() ? "unknown shape" : "unknown shape " + shape_cell;
-      } else {
-        open_window(*shape, fields);
-        fields.clear_log();
-        for (Field input : shape->inputs) {
-          if (columns.inputs[index(input)])
-            fields.set_text(input, cells[*columns.inputs[index(input)]]);
-        }
-        e = evaluate(*shape, fields);
-        error = failure_cell(*e);
-        warning = warning_text(e->flaws);
-      }
-      const bool ok = e && e->outcome.ok();
-      for (const Result& r : kResults)
-        writer.cell(ok ? std::string_view(fields.text(r.field)) : "");
-      for (std::size_t i = 0; i < kExtended.size(); ++i) writer.cell(e ? e->extended[i] : "");
-      writer.cell(warning);
-      writer.cell(error);
-      writer.end_row();
-      if (!ok) ++failed;
+      if (!compute_row(columns, cells, fields, writer)) ++failed;
       progress_line.row_done();
     }
     if (in.bad()) throw CsvError{reader.line(), "read error"};
