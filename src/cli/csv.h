@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolbrant::cli {
+
+// A file that breaks the quoting rules or the shape of its header.
+struct CsvError {
+  long line;  // the physical line, counted from 1, where the fault lies
+  std::string what;
+};
+
+// Reads comma-separated records one at a time (RFC 4180): cells in double
+// quotes may hold commas, line breaks and doubled quotes. A UTF-8 byte-order
+// mark at the start is dropped; records end in CRLF or LF. Empty lines are
+// skipped. Only one chunk of the input is held at a time.
+class CsvReader {
+ public:
+  explicit CsvReader(std::istream& in);
+
+  // The next record's cells, reusing the vector's storage; false at the end
+  // of the input. Throws CsvError on an unbalanced quote, a quote inside an
+  // unquoted cell or text after a closing quote.
+  bool next(std::vector<std::string>& cells);
+
+  // The physical line on which the last record began.
+  long line() const { return record_line_; }
+
+  // How the input was written, so that the output can be written alike.
+  bool byte_order_mark() const { return bom_; }
+  bool crlf() const { return crlf_; }
+
+ private:
+  int peek(std::size_t ahead = 0);
+  std::size_t line_end();  // 1 for LF, 2 for CRLF at the cursor, else 0
+
+  std::istream& in_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0, end_ = 0;
+  long line_ = 1, record_line_ = 0;
+  bool bom_ = false, crlf_ = false, first_record_ = true;
+};
+
+// Writes records with RFC 4180 quoting: a cell holding a comma, a quote or a
+// line break is put in quotes, its quotes doubled.
+class CsvWriter {
+ public:
+  CsvWriter(std::ostream& out, std::string_view line_end) : out_(out), line_end_(line_end) {}
+
+  void cell(std::string_view text);
+  void end_row();
+
+ private:
+  std::ostream& out_;
+  std::string line_end_;
+  std::string row_;  // written whole, one stream operation per row
+  bool row_started_ = false;
+};
+
+}  // namespace kolbrant::cli

@@ -1,0 +1,147 @@
+#include "cli/section.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/number_text.h"
+#include "calc/section_properties.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant::cli {
+
+namespace {
+
+// The names and signs of the main window's buttons, besides the Latin names.
+struct Alias {
+  std::string_view name;
+  ShapeId shape;
+};
+constexpr Alias kAliases[] = {
+    {"I1", ShapeId::Channel},
+    {"[", ShapeId::Channel},
+    {"十", ShapeId::Cross},
+    {"+", ShapeId::Cross},
+};
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr std::string_view kStepNames[] = {"the input step", "the shape stage",
+                                           "the equivalent rectangle", "the display rounding"};
+
+std::array<std::string, kExtended.size()> extended_properties(const Shape& shape,
+                                                              Dimensions millimetres) {
+  Dimensions metres;
+  for (Field input : shape.inputs) metres[input] = millimetres[input].value() / 1000;
+  const SectionProperties p = section_properties(shape.outline(metres));
+  const double values[] = {p.Ixy, p.I1, p.I2, p.theta, p.ix * 1000, p.iy * 1000};
+  static_assert(std::size(values) == kExtended.size());
+  std::array<std::string, kExtended.size()> texts;
+  if (p.area == 0 || !std::ranges::all_of(values, [](double v) { return std::isfinite(v); })) {
+    return texts;
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = write_number(values[i]);
+  return texts;
+}
+
+}  // namespace
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char p, char q) { return lower(p) == lower(q); });
+}
+
+const Shape* shape_named(std::string_view typed) {
+  for (const Shape* shape : all_shapes()) {
+    if (same_ignoring_case(shape->name, typed)) return shape;
+  }
+  for (const Alias& alias : kAliases) {
+    if (same_ignoring_case(alias.name, typed)) return find_shape(alias.shape);
+  }
+  return nullptr;
+}
+
+std::vector<std::string_view> names_of(const Shape& shape) {
+  std::vector<std::string_view> names{shape.name};
+  for (const Alias& alias : kAliases) {
+    if (alias.shape == shape.id) names.push_back(alias.name);
+  }
+  return names;
+}
+
+std::optional<Field> input_named(std::string_view typed) {
+  for (Field f : kAllFields) {
+    if (is_input(f) && same_ignoring_case(name(f), typed)) return f;
+  }
+  return std::nullopt;
+}
+
+bool has_input(const Shape& shape, Field input) {
+  return std::ranges::find(shape.inputs, input) != shape.inputs.end();
+}
+
+void open_window(const Shape& shape, FieldStore& fields) {
+  for (Field f : kAllFields) fields.set_text(f, "");
+  for (const FieldRow& row : shape.window.fields) fields.set_text(row.field, std::string(row.text));
+}
+
+Evaluation evaluate(const Shape& shape, FieldStore& fields) {
+  Evaluation e;
+  e.outcome = compute(shape, fields);
+  e.at_fault = e.outcome.field;
+  if (!e.outcome.ok() && !e.at_fault && !fields.log().empty()) {
+    e.at_fault = fields.log().back().field;
+  }
+  const std::optional<Dimensions> millimetres = read_inputs(shape, fields);
+  if (!millimetres) return e;
+  e.flaws = flaws(shape, *millimetres);
+  if (e.outcome.ok() && e.flaws.empty()) e.extended = extended_properties(shape, *millimetres);
+  return e;
+}
+
+std::string failure_cell(const Evaluation& e) {
+  if (e.outcome.ok()) return "";
+  std::string cell = std::to_string(number(*e.outcome.failure));
+  cell += ' ';
+  cell += english_name(*e.outcome.failure);
+  if (e.at_fault) {
+    cell += ' ';
+    cell += name(*e.at_fault);
+  }
+  return cell;
+}
+
+std::string explanation(const Evaluation& e, const FieldStore& fields) {
+  if (e.outcome.ok()) return "";
+  std::string line = failure_cell(e) + ": ";
+  if (!e.at_fault)
+    return line + std::string(kStepNames[static_cast<int>(e.outcome.step)]) + " failed";
+  const std::string field(name(*e.at_fault));
+  std::string text = "\"";
+  text += printable(fields.text(*e.at_fault));
+  text += '"';
+  if (e.outcome.step == Step::Input) {
+    return line + "the text " + text + " of " + field +
+           (e.outcome.failure == FailureCode::TypeMismatch ? " is not a number"
+                                                           : " is beyond the range of a double");
+  }
+  return line + std::string(kStepNames[static_cast<int>(e.outcome.step)]) +
+         " failed after writing " + field + " = " + text;
+}
+
+std::string warning_text(const std::vector<Flaw>& flaws) {
+  std::string text;
+  for (const Flaw& flaw : flaws) {
+    if (!text.empty()) text += "; ";
+    text += flaw.english;
+  }
+  return text;
+}
+
+std::string printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
+  }
+  return out;
+}
+
+}  // namespace kolbrant::cli

@@ -1,0 +1,223 @@
+#include "cli/command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/section.h"
+#include "run_calc.h"
+#include "shapes/shapes.h"
+#include "support/compute_fixture.h"
+
+namespace kolbrant::cli {
+namespace {
+
+using enum Field;
+using testing::fields_of;
+using testing::lines_of;
+using testing::run_calc;
+
+// The trace of the command equals the write log of the core, for every shape
+// built in: with the window defaults, and with the first input typed.
+class TraceOfEveryShape : public ::testing::TestWithParam<const Shape*> {};
+
+TEST_P(TraceOfEveryShape, EqualsTheWriteLogOfTheWindowsComputeProcedure) {
+  const Shape& shape = *GetParam();
+  const std::string first = std::string(name(shape.inputs.front())) + "=1.5E2";
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--trace", shape.name},
+        std::vector<std::string_view>{"--trace", shape.name, first}}) {
+    FieldStore fields = fields_of(shape);
+    if (args.size() == 3) fields.set_text(shape.inputs.front(), "1.5E2");
+    const Outcome outcome = compute(shape, fields);
+    std::vector<std::string> expected;
+    for (const Write& w : fields.log())
+      expected.push_back(std::string(name(w.field)) + "\t" + w.text);
+    if (!outcome.ok()) {
+      expected.push_back("error\t" + std::to_string(number(*outcome.failure)) + "\t" +
+                         std::string(english_name(*outcome.failure)));
+    }
+    const testing::Ran ran = run_calc(args);
+    EXPECT_EQ(lines_of(ran.out), expected) << args.size();
+    EXPECT_EQ(ran.status, outcome.ok() ? kExitOk : kExitFailure);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllShapes, TraceOfEveryShape, ::testing::ValuesIn(all_shapes()),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+TEST(Trace, FailureEndsTheListingWithAnErrorLineAndExitStatus3) {
+  const testing::Ran ran = run_calc({"--trace", "L", "TT1=0", "TT2=0"});
+  EXPECT_EQ(ran.out, "A\t0\nerror\t6\toverflow\n");
+  EXPECT_EQ(lines_of(ran.err),
+            std::vector<std::string>{
+                "kolbrant-calc: 6 overflow A: the shape stage failed after writing A = \"0\""});
+  EXPECT_EQ(ran.status, kExitFailure);
+}
+
+// One result line per name: NAME<TAB>TEXT<TAB>UNIT.
+std::map<std::string, std::string> results_of(const std::string& out) {
+  std::map<std::string, std::string> texts;
+  for (const std::string& line : lines_of(out)) {
+    const std::size_t tab = line.find('\t');
+    texts[line.substr(0, tab)] = line.substr(tab + 1, line.rfind('\t') - tab - 1);
+  }
+  return texts;
+}
+
+TEST(OneSection, PrintsTheWindowResultsThenTheExtendedPropertiesWithUnits) {
+  const testing::Ran ran = run_calc({"l", "TL1=800", "tt2=250"});
+  FieldStore window = fields_of(kLShape, {{TL1, "800"}, {TT2, "250"}});
+  ASSERT_TRUE(compute(kLShape, window).ok());
+  std::vector<std::string> names_and_units;
+  for (const std::string& line : lines_of(ran.out)) {
+    names_and_units.push_back(line.substr(0, line.find('\t')) + " " +
+                              line.substr(line.rfind('\t') + 1));
+  }
+  EXPECT_EQ(names_and_units,
+            (std::vector<std::string>{"A m2", "x mm", "y mm", "Ix m4", "Iy m4", "b mm", "h mm",
+                                      "Ixy m4", "I1 m4", "I2 m4", "theta deg", "ix mm", "iy mm"}));
+  const auto texts = results_of(ran.out);
+  for (const Result& r : kResults)
+    EXPECT_EQ(texts.at(std::string(name(r.field))), window.text(r.field));
+  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(ran.status, kExitOk);
+}
+
+// Published values, independent of our formulas, as printed; a shape not yet
+// built is skipped.
+struct Reference {
+  const char* shape;
+  std::vector<std::string_view> inputs;
+  const char *A, *Ixy, *I1, *I2, *theta;
+};
+
+void PrintTo(const Reference& ref, std::ostream* os) { *os << ref.shape; }
+
+// Half a unit in the last digit of a published figure: "2.363392e-6" gives 5e-13.
+double half_unit(std::string_view figure) {
+  const std::size_t e = figure.find_first_of("eE");
+  const int exponent =
+      e == std::string_view::npos ? 0 : std::stoi(std::string(figure.substr(e + 1)));
+  const std::string_view mantissa = figure.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const auto decimals =
+      point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
+class PublishedSection : public ::testing::TestWithParam<Reference> {};
+
+TEST_P(PublishedSection, MatchesItsAreaAndPrincipalAxes) {
+  const Reference& ref = GetParam();
+  if (shape_named(ref.shape) == nullptr) GTEST_SKIP() << ref.shape << " is not built yet";
+  std::vector<std::string_view> args{ref.shape};
+  args.insert(args.end(), ref.inputs.begin(), ref.inputs.end());
+  const testing::Ran ran = run_calc(args);
+  ASSERT_EQ(ran.status, kExitOk) << ran.err;
+  const auto texts = results_of(ran.out);
+  EXPECT_EQ(texts.at("A"), ref.A);
+  const std::pair<const char*, const char*> figures[] = {
+      {"Ixy", ref.Ixy}, {"I1", ref.I1}, {"I2", ref.I2}, {"theta", ref.theta}};
+  for (const auto& [what, figure] : figures) {
+    EXPECT_NEAR(std::stod(texts.at(what)), std::stod(figure), half_unit(figure)) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, PublishedSection,
+    ::testing::Values(
+        // Equal angle 100 × 100 × 8, arms going right and up; 45° by symmetry.
+        Reference{"L",
+                  {"TL1=100", "TL2=100", "TT1=8", "TT2=8"},
+                  "0.001536",
+                  "-8.81667e-7",
+                  "2.363392e-6",
+                  "6.000587e-7",
+                  "45.000000000"},
+        // Peery, Aircraft Structures, Ex. 7.2.1, top flange to the left, in mm.
+        Reference{"Z",
+                  {"TL1=600", "TL2=600", "TL3=1200", "TT1=200", "TT2=200", "TT3=200"},
+                  "0.4",
+                  "-0.024",
+                  "0.0787169",
+                  "0.00794972",
+                  "21.3547"}),
+    [](const auto& info) { return std::string(info.param.shape); });
+
+TEST(OneSection, FlawedInputsWarnAndLeaveTheExtendedPropertiesEmpty) {
+  const testing::Ran ran = run_calc({"L", "TL1=100"});
+  const auto texts = results_of(ran.out);
+  for (const Quantity& q : kExtended) EXPECT_EQ(texts.at(std::string(q.name)), "") << q.name;
+  EXPECT_EQ(texts.at("A"), "0.0936");
+  EXPECT_EQ(lines_of(ran.err), std::vector<std::string>{"kolbrant-calc: warning: T2 > L1: the "
+                                                        "inputs describe no real section"});
+  EXPECT_EQ(ran.status, kExitOk);
+}
+
+TEST(OneSection, RectangleWithoutTheVerticalArmHasAProductOfExactlyZero) {
+  const testing::Ran ran = run_calc({"L", "TT2=0"});  // 600 wide, 180 deep
+  const auto texts = results_of(ran.out);
+  EXPECT_EQ(texts.at("Ixy"), "0");
+  EXPECT_EQ(texts.at("theta"), "90");  // the strong axis is Y
+  EXPECT_EQ(texts.at("I1"), "0.00324");
+  EXPECT_EQ(texts.at("I2"), "0.0002916");
+}
+
+TEST(OneSection, RunTimeFailureExplainsItselfOnOneLineAndExitsWith3) {
+  const testing::Ran ran = run_calc({"L", "TT1=abc"});
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(lines_of(ran.err),
+            std::vector<std::string>{
+                "kolbrant-calc: 13 type mismatch TT1: the text \"abc\" of TT1 is not a number"});
+  EXPECT_EQ(ran.status, kExitFailure);
+}
+
+TEST(Usage, MistakesInTheArgumentsGiveOneLineAndExitStatus1) {
+  const std::vector<std::vector<std::string_view>> mistakes = {
+      {},
+      {"--frobnicate", "L"},
+      {"-x"},
+      {"Q"},
+      {"--trace"},
+      {"L", "TL3=5"},
+      {"L", "A=5"},
+      {"L", "TL1"},
+      {"L", "=5"},
+      {"L", "TL1=1", "tl1=2"},
+      {"--csv", "--trace"},
+      {"--csv", "a.csv", "b.csv"},
+  };
+  for (const auto& args : mistakes) {
+    const testing::Ran ran = run_calc(args);
+    EXPECT_EQ(ran.status, kExitUsage) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    ASSERT_EQ(lines_of(ran.err).size(), 1u) << ran.err;
+    EXPECT_EQ(ran.err.rfind("kolbrant-calc: ", 0), 0u) << ran.err;
+  }
+  EXPECT_EQ(run_calc({"Q"}).err.find("unknown shape Q"), 15u);
+}
+
+TEST(Usage, HelpNamesEveryBuiltShapeAndTheSignConvention) {
+  const testing::Ran ran = run_calc({"L", "--help"});
+  EXPECT_EQ(ran.status, kExitOk);
+  for (const Shape* shape : all_shapes()) {
+    for (std::string_view n : names_of(*shape)) EXPECT_NE(ran.out.find(n), std::string::npos) << n;
+  }
+  EXPECT_NE(ran.out.find("u to the right, v upwards"), std::string::npos);
+  EXPECT_NE(ran.out.find("counter-clockwise from X to the I1 axis"), std::string::npos);
+}
+
+TEST(Usage, UnreadableFileIsReportedWithStatus2) {
+  const testing::Ran ran = run_calc({"--csv", "/nonexistent/schedule.csv"});
+  EXPECT_EQ(ran.status, kExitMalformed);
+  EXPECT_EQ(lines_of(ran.err),
+            std::vector<std::string>{"kolbrant-calc: cannot read /nonexistent/schedule.csv"});
+}
+
+}  // namespace
+}  // namespace kolbrant::cli
