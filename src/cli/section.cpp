@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/explain.h"
 #include "calc/number_text.h"
 #include "calc/section_properties.h"
 #include "shapes/shapes.h"
@@ -24,9 +25,6 @@ constexpr Alias kAliases[] = {
 };
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-constexpr std::string_view kStepNames[] = {"the input step", "the shape stage",
-                                           "the equivalent rectangle", "the display rounding"};
 
 std::array<std::string, kExtended.size()> extended_properties(const Shape& shape,
                                                               Dimensions millimetres) {
@@ -111,20 +109,7 @@ std::string failure_cell(const Evaluation& e) {
 
 std::string explanation(const Evaluation& e, const FieldStore& fields) {
   if (e.outcome.ok()) return "";
-  std::string line = failure_cell(e) + ": ";
-  if (!e.at_fault)
-    return line + std::string(kStepNames[static_cast<int>(e.outcome.step)]) + " failed";
-  const std::string field(name(*e.at_fault));
-  std::string text = "\"";
-  text += printable(fields.text(*e.at_fault));
-  text += '"';
-  if (e.outcome.step == Step::Input) {
-    return line + "the text " + text + " of " + field +
-           (e.outcome.failure == FailureCode::TypeMismatch ? " is not a number"
-                                                           : " is beyond the range of a double");
-  }
-  return line + std::string(kStepNames[static_cast<int>(e.outcome.step)]) +
-         " failed after writing " + field + " = " + text;
+  return failure_cell(e) + ": " + printable(explain(e.outcome, fields).english);
 }
 
 std::string warning_text(const std::vector<Flaw>& flaws) {

@@ -53,9 +53,11 @@ INSTANTIATE_TEST_SUITE_P(AllShapes, TraceOfEveryShape, ::testing::ValuesIn(all_s
 TEST(Trace, FailureEndsTheListingWithAnErrorLineAndExitStatus3) {
   const testing::Ran ran = run_calc({"--trace", "L", "TT1=0", "TT2=0"});
   EXPECT_EQ(ran.out, "A\t0\nerror\t6\toverflow\n");
-  EXPECT_EQ(lines_of(ran.err),
-            std::vector<std::string>{
-                "kolbrant-calc: 6 overflow A: the shape stage failed after writing A = \"0\""});
+  EXPECT_EQ(
+      lines_of(ran.err),
+      std::vector<std::string>{
+          "kolbrant-calc: 6 overflow A: the area is 0 (zero thicknesses, or parts that cancel), "
+          "so there is no centroid."});
   EXPECT_EQ(ran.status, kExitFailure);
 }
 
@@ -173,7 +175,7 @@ TEST(OneSection, RunTimeFailureExplainsItselfOnOneLineAndExitsWith3) {
   EXPECT_EQ(ran.out, "");
   EXPECT_EQ(lines_of(ran.err),
             std::vector<std::string>{
-                "kolbrant-calc: 13 type mismatch TT1: the text \"abc\" of TT1 is not a number"});
+                "kolbrant-calc: 13 type mismatch TT1: cannot read \"abc\" in T1(mm) as a number."});
   EXPECT_EQ(ran.status, kExitFailure);
 }
 
