@@ -175,7 +175,8 @@ struct Stress : testing::Gui {
     CalculatorWindow* window = some_shown_window();
     if (!window) return press_shape_button();
     const auto& rows = window->shape().window.fields;
-    QLineEdit* edit = window->field(rows[typist.pick(static_cast<int>(rows.size()))].field);
+    const Field field = rows[typist.pick(static_cast<int>(rows.size()))].field;
+    QLineEdit* edit = window->field(field);
     const QString text = typist.text();
     if (typist.pick(4) == 0 && typable(text)) {
       edit->selectAll();  // keys replace the selection, as after a triple click
@@ -184,7 +185,7 @@ struct Stress : testing::Gui {
       edit->setText(text);  // pasted
     }
     // Keys a field does not take are dropped; the field shows what it took.
-    (*model.texts[slot(window->shape().id)])[field_of(*window, edit)] = edit->text();
+    (*model.texts[slot(window->shape().id)])[field] = edit->text();
   }
 
   // QTest has keys for the printable ASCII characters only.
@@ -194,14 +195,6 @@ struct Stress : testing::Gui {
       if (c.unicode() < 0x20 || c.unicode() >= 0x7f) return false;
     }
     return true;
-  }
-
-  static Field field_of(const CalculatorWindow& window, const QLineEdit* edit) {
-    for (Field f : kAllFields) {
-      if (window.field(f) == edit) return f;
-    }
-    ADD_FAILURE() << "no such field";
-    return Field::A;
   }
 
   void press_compute() {
