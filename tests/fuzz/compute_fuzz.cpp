@@ -1,6 +1,6 @@
 // The whole Compute procedure of every shape on any texts in its window's
-// fields. It ends with all its writes or with one of the four failures; a
-// type mismatch comes only from an input; every result it leaves reads as a
+// fields. It ends with all its writes or with one of the four failures, and
+// only in a step that can fail with it; every result it leaves reads as a
 // number in the form the writer gives it, or is "对称"; and texts typed into
 // the result fields beforehand change nothing.
 //
@@ -51,13 +51,20 @@ void type_lines(const Shape& shape, std::string_view lines, FieldStore& f) {
   }
 }
 
-bool one_of_the_four(FailureCode code) {
-  switch (code) {
-    case FailureCode::TypeMismatch:
-    case FailureCode::DivisionByZero:
-    case FailureCode::Overflow:
-    case FailureCode::InvalidArgument:
-      return true;
+// The failures each step can end with: reading an input fails as a type
+// mismatch or an overflow; the shape stage divides by the area; the equivalent
+// rectangle also takes square roots; the display rounding only multiplies.
+bool can_fail_with(Step step, FailureCode code) {
+  using enum FailureCode;
+  switch (step) {
+    case Step::Input:
+      return code == TypeMismatch || code == Overflow;
+    case Step::ShapeStage:
+      return code == DivisionByZero || code == Overflow;
+    case Step::EquivalentRectangle:
+      return code == DivisionByZero || code == Overflow || code == InvalidArgument;
+    case Step::DisplayRounding:
+      return code == Overflow;
   }
   return false;
 }
@@ -65,12 +72,9 @@ bool one_of_the_four(FailureCode code) {
 void check_failure(const Shape& shape, const Outcome& outcome, const FieldStore& typed,
                    const FieldStore& after) {
   const FailureCode code = *outcome.failure;
-  require(one_of_the_four(code), "a failure is 13, 11, 6 or 5");
-  if (code == FailureCode::TypeMismatch) {
-    require(outcome.step == Step::Input && outcome.field && is_input(*outcome.field),
-            "only an input's text can fail to be a number");
-  }
+  require(can_fail_with(outcome.step, code), "a failure is one its step can have");
   if (outcome.step == Step::Input) {
+    require(outcome.field && is_input(*outcome.field), "a failed input step names the input");
     require(after.log().empty(), "a failed input step writes no field");
     for (const FieldRow& row : shape.window.fields) {
       require(after.text(row.field) == typed.text(row.field), "a failed input step changes no text",
