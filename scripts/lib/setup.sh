@@ -8,6 +8,11 @@ KOLBRANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 KOLBRANT_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libgtest-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-urw-base35)
 
+# Packages of the checks beyond the plain test run: clang with the runtimes of
+# its sanitizers and libFuzzer, llvm for the symbolizer their reports use, and
+# a virtual X server for the window tests on the real window system.
+KOLBRANT_CHECK_PACKAGES=(clang libclang-rt-dev llvm xvfb xauth)
+
 install_missing() {
   local missing=() p
   for p in "$@"; do
@@ -31,4 +36,12 @@ build() {
     cmake -S "$KOLBRANT_ROOT" -B "$dir" "$@" >/dev/null
   fi
   cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# The options of every run of a sanitized program: a report stops it with a
+# stack, and the toolkit's own leaks (tests/sanitizer/lsan.supp) are not ours.
+sanitizer_env() {
+  export ASAN_OPTIONS="print_stacktrace=1:detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="print_stacktrace=1:print_suppressions=0:suppressions=$KOLBRANT_ROOT/tests/sanitizer/lsan.supp"
 }

@@ -8,8 +8,11 @@
 
 #include "app/main_window.h"
 
-// Readable failure messages for Qt strings.
+// Readable failure messages for Qt strings and fields.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+namespace kolbrant {
+inline void PrintTo(Field f, std::ostream* os) { *os << name(f); }
+}  // namespace kolbrant
 
 namespace kolbrant::app::testing {
 
@@ -18,7 +21,12 @@ struct Gui : ::testing::Test {
   std::vector<FailureMessage> reports;
   MainWindow main{[this](QWidget*, const FailureMessage& m) { reports.push_back(m); }};
 
-  void SetUp() override { main.show(); }
+  // On a real window system the windows are mapped by the X server: wait for
+  // it, so that each test starts from a main window really on the screen.
+  void SetUp() override {
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  }
 
   // Runs deferred deletions, as the event loop would after a close box.
   static void settle() {

@@ -77,6 +77,7 @@ TEST_F(Gui, TheCloseBoxDiscardsTheWindowAndTheNextShowStartsFromTheDefaults) {
 
 TEST_F(Gui, CalculatorWindowsAreCentredOnTheScreenWhenCreated) {
   click(&main, "L");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.calculator(ShapeId::L)));  // placed by the X server
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (QWidget* window :
        {static_cast<QWidget*>(main.calculator(ShapeId::L)), static_cast<QWidget*>(&main)}) {

@@ -1,0 +1,136 @@
+// The whole Compute procedure of every shape on any texts in its window's
+// fields. It ends with all its writes or with one of the four failures, and
+// only in a step that can fail with it; every result it leaves reads as a
+// number in the form the writer gives it, or is "对称"; and texts typed into
+// the result fields beforehand change nothing.
+//
+// The input: its first byte picks the shape (its index in all_shapes(), taken
+// modulo their number, so '0' is L), then lines "TL1=600" set a field's text
+// in place of the window's default. A line naming no field of the window is
+// ignored.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "calc/compute.h"
+#include "calc/explain.h"
+#include "calc/number_text.h"
+#include "fuzz_check.h"
+#include "shapes/shapes.h"
+
+namespace {
+
+using namespace kolbrant;
+using fuzz::require;
+
+bool has_field(const Shape& shape, Field f) {
+  for (const FieldRow& row : shape.window.fields) {
+    if (row.field == f) return true;
+  }
+  return false;
+}
+
+FieldStore defaults(const Shape& shape) {
+  FieldStore f;
+  for (const FieldRow& row : shape.window.fields) f.set_text(row.field, std::string(row.text));
+  return f;
+}
+
+void type_lines(const Shape& shape, std::string_view lines, FieldStore& f) {
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::optional<Field> field = field_named(line.substr(0, eq));
+    if (field && has_field(shape, *field)) f.set_text(*field, std::string(line.substr(eq + 1)));
+  }
+}
+
+// The failures each step can end with: reading an input fails as a type
+// mismatch or an overflow; the shape stage divides by the area; the equivalent
+// rectangle also takes square roots; the display rounding only multiplies.
+bool can_fail_with(Step step, FailureCode code) {
+  using enum FailureCode;
+  switch (step) {
+    case Step::Input:
+      return code == TypeMismatch || code == Overflow;
+    case Step::ShapeStage:
+      return code == DivisionByZero || code == Overflow;
+    case Step::EquivalentRectangle:
+      return code == DivisionByZero || code == Overflow || code == InvalidArgument;
+    case Step::DisplayRounding:
+      return code == Overflow;
+  }
+  return false;
+}
+
+void check_failure(const Shape& shape, const Outcome& outcome, const FieldStore& typed,
+                   const FieldStore& after) {
+  const FailureCode code = *outcome.failure;
+  require(can_fail_with(outcome.step, code), "a failure is one its step can have");
+  if (outcome.step == Step::Input) {
+    require(outcome.field && is_input(*outcome.field), "a failed input step names the input");
+    require(after.log().empty(), "a failed input step writes no field");
+    for (const FieldRow& row : shape.window.fields) {
+      require(after.text(row.field) == typed.text(row.field), "a failed input step changes no text",
+              after.text(row.field));
+    }
+  }
+  require(!explain(outcome, after).chinese.empty(), "every failure is explained");
+}
+
+void check_success(const Shape& shape, const FieldStore& typed, const FieldStore& after) {
+  for (const FieldRow& row : shape.window.fields) {
+    const std::string& text = after.text(row.field);
+    if (is_input(row.field)) {
+      require(text == typed.text(row.field), "inputs keep their texts", text);
+      continue;
+    }
+    bool written = false;
+    for (const Write& w : after.log()) written |= w.field == row.field;
+    require(written, "every result field is written", name(row.field));
+    if (after.written_symmetric(row.field)) {
+      require(text == kSymmetric, "a symmetric centroid field holds 对称", text);
+      continue;
+    }
+    const auto read = read_number(text);
+    require(std::holds_alternative<double>(read), "a result reads as a number", text);
+    require(write_number(std::get<double>(read)) == text, "a result is in the written form", text);
+  }
+  const std::optional<Dimensions> mm = read_inputs(shape, after);
+  require(mm.has_value(), "inputs that computed read again");
+  flaws(shape, *mm);  // the window marks them after every success
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const auto shapes = all_shapes();
+  const Shape& shape = *shapes[data[0] % shapes.size()];
+  const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  FieldStore typed = defaults(shape);
+  type_lines(shape, lines, typed);
+  FieldStore after = typed;
+  const Outcome outcome = compute(shape, after);
+  if (outcome.ok()) {
+    check_success(shape, typed, after);
+  } else {
+    check_failure(shape, outcome, typed, after);
+  }
+
+  // The same inputs with the result fields as a new window has them.
+  FieldStore fresh = defaults(shape);
+  for (Field input : shape.inputs) fresh.set_text(input, typed.text(input));
+  const Outcome again = compute(shape, fresh);
+  require(again.failure == outcome.failure && again.step == outcome.step &&
+              again.field == outcome.field && fresh.log() == after.log(),
+          "texts typed into result fields change nothing");
+  return 0;
+}
