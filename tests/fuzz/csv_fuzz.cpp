@@ -1,0 +1,63 @@
+// A column schedule of any bytes through the whole batch of kolbrant-calc.
+// It never crashes; a malformed file ends with exit status 2 and a message
+// naming a line; anything else is well-formed CSV of as many cells in every
+// row as in its header, which reads back cell for cell after being written
+// again.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/csv.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using namespace kolbrant;
+using fuzz::require;
+
+std::vector<std::vector<std::string>> read_all(const std::string& text) {
+  std::istringstream in(text);
+  cli::CsvReader reader(in);
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> cells;
+  while (reader.next(cells)) rows.push_back(cells);
+  return rows;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status = cli::run_batch(in, "fuzz", out, err, false);
+  require(status >= 0 && status <= 125, "exit status in 0..125", input);
+  if (status == 2 && out.str().empty()) {
+    require(err.str().find("line") != std::string::npos, "a malformed file names its line",
+            err.str());
+    return 0;
+  }
+
+  std::vector<std::vector<std::string>> rows;
+  try {
+    rows = read_all(out.str());
+  } catch (const cli::CsvError&) {
+    require(false, "the output reads as CSV", out.str());
+  }
+  if (rows.empty()) return 0;
+  for (const auto& row : rows) {
+    require(row.size() == rows.front().size(), "every row as wide as the header", out.str());
+  }
+
+  std::ostringstream again;
+  cli::CsvWriter writer(again, "\n");
+  for (const auto& row : rows) {
+    for (const auto& cell : row) writer.cell(cell);
+    writer.end_row();
+  }
+  require(read_all(again.str()) == rows, "written cells read back unchanged", again.str());
+  return 0;
+}
