@@ -106,6 +106,7 @@ void CalculatorWindow::set_tab_order() {
 
 void CalculatorWindow::计算_Click() {
   FieldStore store;
+  store.log_writes(false);  // the window shows the final texts only
   for (const FieldRow& row : shape_.window.fields) {
     store.set_text(row.field, field(row.field)->text().toStdString());
   }
