@@ -138,9 +138,12 @@ void CalculatorWindow::mark_flaws(const FieldStore& store) {
   for (Field input : shape_.inputs) {
     const auto found = reasons.find(input);
     const bool flawed = found != reasons.end();
-    field(input)->setStyleSheet(flawed ? QString::fromLatin1(kFlawStyle) : QString());
-    field(input)->setToolTip(flawed ? found->second.join(QLatin1Char('\n')) : QString());
-    field(input)->setProperty("flawed", flawed);
+    QLineEdit* edit = field(input);
+    const QString style = flawed ? QString::fromLatin1(kFlawStyle) : QString();
+    // Setting a style sheet polishes the field anew even when it is the same.
+    if (edit->styleSheet() != style) edit->setStyleSheet(style);
+    edit->setToolTip(flawed ? found->second.join(QLatin1Char('\n')) : QString());
+    edit->setProperty("flawed", flawed);
   }
 }
 
