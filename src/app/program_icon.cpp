@@ -4,7 +4,7 @@ namespace kolbrant::app {
 
 QIcon program_icon() {
   // The sizes come from the build, which installs the same files for the desktop.
-  constexpr int kSizes[] = {KOLBRANT_ICON_SIZES};
+  constexpr int kSizes[] = {KOLBRANT_WINDOW_ICON_SIZES};
   QIcon icon;
   // With its size given, an image is only decoded when that size is asked for.
   for (int size : kSizes) {
