@@ -106,6 +106,7 @@ void CalculatorWindow::set_tab_order() {
 
 void CalculatorWindow::计算_Click() {
   FieldStore store;
+  store.log_writes(false);  // the window shows the final texts only
   for (const FieldRow& row : shape_.window.fields) {
     store.set_text(row.field, field(row.field)->text().toStdString());
   }
@@ -137,9 +138,12 @@ void CalculatorWindow::mark_flaws(const FieldStore& store) {
   for (Field input : shape_.inputs) {
     const auto found = reasons.find(input);
     const bool flawed = found != reasons.end();
-    field(input)->setStyleSheet(flawed ? QString::fromLatin1(kFlawStyle) : QString());
-    field(input)->setToolTip(flawed ? found->second.join(QLatin1Char('\n')) : QString());
-    field(input)->setProperty("flawed", flawed);
+    QLineEdit* edit = field(input);
+    const QString style = flawed ? QString::fromLatin1(kFlawStyle) : QString();
+    // Setting a style sheet polishes the field anew even when it is the same.
+    if (edit->styleSheet() != style) edit->setStyleSheet(style);
+    edit->setToolTip(flawed ? found->second.join(QLatin1Char('\n')) : QString());
+    edit->setProperty("flawed", flawed);
   }
 }
 

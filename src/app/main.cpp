@@ -5,6 +5,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/program_icon.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   kolbrant::app::register_font_substitutions();
+  QApplication::setWindowIcon(kolbrant::app::program_icon());  // every window of the program
   kolbrant::app::MainWindow window;
   window.show();
   return app.exec();

@@ -5,24 +5,33 @@
 namespace kolbrant {
 
 Num FieldStore::operator[](Field f) const {
-  const auto read = read_number(text(f));
-  if (const auto* failure = std::get_if<FailureCode>(&read)) throw Failure{*failure, f};
-  return Num(std::get<double>(read));
+  const std::size_t i = index(f);
+  if (!value_known_[i]) {
+    const auto read = read_number(texts_[i]);
+    if (const auto* failure = std::get_if<FailureCode>(&read)) throw Failure{*failure, f};
+    values_[i] = std::get<double>(read);
+    value_known_.set(i);
+  }
+  return Num(values_[i]);
 }
 
 void FieldStore::write(Field f, Num value) {
   texts_[index(f)] = write_number(value.value());
+  value_known_.reset(index(f));
   record(f);
 }
 
 void FieldStore::write_symmetric(Field f) {
   texts_[index(f)] = std::string(kSymmetric);
+  value_known_.reset(index(f));
   symmetric_.set(index(f));
   record(f);
 }
 
 void FieldStore::record(Field f) {
-  if (logging_) log_.push_back({f, texts_[index(f)]});
+  if (!logging_) return;
+  if (log_.empty()) log_.reserve(2 * kFieldCount);  // room for a whole Compute at once
+  log_.push_back({f, texts_[index(f)]});
 }
 
 }  // namespace kolbrant

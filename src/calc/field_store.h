@@ -27,7 +27,10 @@ struct Write {
 class FieldStore {
  public:
   const std::string& text(Field f) const { return texts_[index(f)]; }
-  void set_text(Field f, std::string text) { texts_[index(f)] = std::move(text); }
+  void set_text(Field f, std::string text) {
+    texts_[index(f)] = std::move(text);
+    value_known_.reset(index(f));
+  }
 
   // A field used as an operand: its text read as a number now.
   Num operator[](Field f) const;
@@ -48,6 +51,11 @@ class FieldStore {
   void record(Field f);
 
   std::array<std::string, kFieldCount> texts_;
+  // What each text reads as, once read: reading is a function of the text
+  // alone, and a Compute reads some texts several times over (x four times in
+  // one formula). Forgotten whenever the text changes.
+  mutable std::array<double, kFieldCount> values_{};
+  mutable std::bitset<kFieldCount> value_known_;
   std::bitset<kFieldCount> symmetric_;
   std::vector<Write> log_;
   bool logging_ = true;

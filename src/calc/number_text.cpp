@@ -1,7 +1,12 @@
 #include "calc/number_text.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kolbrant {
@@ -42,50 +47,83 @@ std::string fold_to_ascii(std::string_view s) {
   return out;
 }
 
+bool is_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-std::variant<double, FailureCode> read_number(std::string_view text) {
-  const std::string s = fold_to_ascii(text);
+std::variant<double, FailureCode> read_ascii(std::string_view s) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   auto digits = [&] {
     const std::size_t start = i;
     while (i < n && is_digit(s[i])) ++i;
-    return std::string_view(s).substr(start, i - start);
+    return s.substr(start, i - start);
   };
 
   while (i < n && is_blank(s[i])) ++i;
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const std::size_t number_start = i;
   const std::string_view whole = digits();
   std::string_view fraction;
+  bool point = false;
   if (i < n && s[i] == '.') {
+    point = true;
     ++i;
     fraction = digits();
   }
   if (whole.empty() && fraction.empty()) return FailureCode::TypeMismatch;
-  bool exponent_negative = false;
+  bool exponent_negative = false, exponent_in_plain_form = true;
   std::string_view exponent;
   if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) exponent_negative = s[i++] == '-';
+    exponent_in_plain_form = s[i++] == 'e';
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+      exponent_negative = s[i] == '-';
+      exponent_in_plain_form = exponent_in_plain_form && exponent_negative;
+      ++i;
+    }
     exponent = digits();
     if (exponent.empty()) return FailureCode::TypeMismatch;
   }
+  const std::size_t number_end = i;
   while (i < n && is_blank(s[i])) ++i;
   if (i != n) return FailureCode::TypeMismatch;
 
-  // The plain form std::from_chars takes: no sign, digits on both sides.
-  std::string plain(whole.empty() ? "0" : whole);
-  if (!fraction.empty()) plain.append(".").append(fraction);
-  if (!exponent.empty()) plain.append(exponent_negative ? "e-" : "e").append(exponent);
+  // The plain form std::from_chars takes: no sign, digits on both sides, the
+  // exponent as e or e-. Most texts have it already and are read where they
+  // stand; the others are rewritten, on the stack when they fit.
+  const bool in_plain_form =
+      !whole.empty() && (!point || !fraction.empty()) && exponent_in_plain_form;
+  const std::size_t length = std::max<std::size_t>(whole.size(), 1) +
+                             (fraction.empty() ? 0 : 1 + fraction.size()) +
+                             (exponent.empty() ? 0 : 2 + exponent.size());
+  std::array<char, 64> small;
+  std::string large;
+  const char* plain = s.data() + number_start;
+  const char* end_of_plain = s.data() + number_end;
+  if (!in_plain_form) {
+    char* const rewritten =
+        length <= small.size() ? small.data() : (large.resize(length), large.data());
+    char* out = rewritten;
+    auto put = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
+    put(whole.empty() ? "0" : whole);
+    if (!fraction.empty()) {
+      put(".");
+      put(fraction);
+    }
+    if (!exponent.empty()) {
+      put(exponent_negative ? "e-" : "e");
+      put(exponent);
+    }
+    plain = rewritten;
+    end_of_plain = out;
+  }
 
   double value = 0;
-  const auto [end, ec] =
-      std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
+  const auto [end, ec] = std::from_chars(plain, end_of_plain, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     // Either beyond the largest double or below the smallest subnormal: the
     // decimal exponent of the first significant digit tells which.
@@ -100,46 +138,165 @@ std::variant<double, FailureCode> read_number(std::string_view text) {
     }
     if (e >= 0) return FailureCode::Overflow;
     value = 0;
-  } else if (ec != std::errc() || end != plain.data() + plain.size()) {
+  } else if (ec != std::errc() || end != end_of_plain) {
     return FailureCode::TypeMismatch;
   }
   return negative ? -value : value;
 }
 
-std::string write_number(double v) {
-  char buf[40];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-  std::string_view s(buf, static_cast<std::size_t>(result.ptr - buf));  // [-]d.ddd…de±XX
-  const bool negative = s.front() == '-';
-  if (negative) s.remove_prefix(1);
-  const std::size_t e_pos = s.find('e');
-  std::string digits;
-  digits += s[0];
-  digits += s.substr(2, e_pos - 2);
-  int exponent = 0;
-  std::from_chars(s.data() + e_pos + (s[e_pos + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
-  digits.erase(digits.find_last_not_of('0') + 1);
-  if (digits.empty()) return "0";
+// A positive value rounded to 15 significant digits: d.dddddddddddddd × 10^exponent,
+// the digits without trailing zeros.
+struct Digits {
+  std::array<char, 15> digits;
+  std::size_t count;
+  int exponent;
+};
 
-  std::string out = negative ? "-" : "";
-  if (exponent < -4 || exponent >= 15) {
-    out += digits[0];
-    if (digits.size() > 1) out.append(".").append(digits, 1);
-    out += exponent < 0 ? "E-" : "E+";
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out += '0';
-    out += std::to_string(magnitude);
-  } else if (exponent >= 0) {
-    const auto whole = static_cast<std::size_t>(exponent) + 1;
+// The standard library's conversion: exact for every double, but slow.
+Digits digits_by_library(double magnitude) {
+  char buf[40];
+  const auto result =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  const std::string_view s(buf, static_cast<std::size_t>(result.ptr - buf));  // d.ddd…de±XX
+  const std::size_t e_pos = s.find('e');
+  Digits d{};
+  d.digits[0] = s[0];
+  std::copy(s.begin() + 2, s.begin() + static_cast<std::ptrdiff_t>(e_pos), d.digits.begin() + 1);
+  d.count = e_pos - 1;
+  std::from_chars(s.data() + e_pos + (s[e_pos + 1] == '+' ? 2 : 1), s.data() + s.size(),
+                  d.exponent);
+  while (d.digits[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+// An unsigned 128-bit number in two halves, for the exact products below.
+struct Wide {
+  std::uint64_t high, low;
+};
+
+Wide multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32, b0 = b & 0xFFFFFFFF, b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p10 & 0xFFFFFFFF) + p01;
+  return {p11 + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
+}
+
+// Bit i of w (0 <= i < 128), and whether any bit below i is set (0 < i < 128).
+bool bit(Wide w, int i) { return ((i < 64 ? w.low >> i : w.high >> (i - 64)) & 1) != 0; }
+bool any_below(Wide w, int i) {
+  if (i <= 64) return (w.low & (~std::uint64_t{0} >> (64 - i))) != 0;
+  return w.low != 0 || (w.high & (~std::uint64_t{0} >> (128 - i))) != 0;
+}
+// w / 2^n for 0 < n < 128, when the quotient fits 64 bits.
+std::uint64_t shift_right(Wide w, int n) {
+  if (n < 64) return (w.low >> n) | (w.high << (64 - n));
+  return w.high >> (n - 64);
+}
+
+constexpr std::array<std::uint64_t, 28> kPowersOf5 = [] {
+  std::array<std::uint64_t, 28> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+  return p;
+}();
+constexpr std::uint64_t kLow15 = 100'000'000'000'000;  // 10^14, the least 15-digit number
+
+// magnitude × 10^s in whole numbers: magnitude = m × 2^e, so the product is
+// m × 5^s × 2^(e+s). Its floor, and whether rounding to nearest, ties to even
+// (the library's rounding) goes up from there. Nothing where the exact
+// product needs more than this arithmetic holds.
+struct Scaled {
+  std::uint64_t floor;
+  bool round_up;
+};
+std::optional<Scaled> scaled(std::uint64_t m, int e, int s) {
+  if (s < 0 || s >= static_cast<int>(kPowersOf5.size())) return std::nullopt;
+  const Wide product = multiply(m, kPowersOf5[static_cast<std::size_t>(s)]);
+  const int shift = -(e + s);
+  if (shift <= 0 || shift >= 128) return std::nullopt;
+  const std::uint64_t q = shift_right(product, shift);
+  const bool half = bit(product, shift - 1);
+  const bool above_half = shift > 1 && any_below(product, shift - 1);
+  return Scaled{q, half && (above_half || (q & 1) != 0)};
+}
+
+// The same digits as digits_by_library, for the magnitudes a calculation
+// meets (about 1E-13 up to 1E+15), in exact integer arithmetic.
+std::optional<Digits> digits_exact(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0) return std::nullopt;  // subnormal
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = biased - 1075;
+  // floor(log10(magnitude)) is floor(log10(2^(e+52))) or one more.
+  int exponent = ((e + 52) * 78913) >> 18;
+  auto q = scaled(m, e, 14 - exponent);
+  if (q && q->floor >= 10 * kLow15) q = scaled(m, e, 14 - ++exponent);
+  if (!q || q->floor < kLow15 || q->floor >= 10 * kLow15) return std::nullopt;
+  std::uint64_t rounded = q->floor + (q->round_up ? 1 : 0);
+  if (rounded == 10 * kLow15) {  // 9.99…95 rounds up to the next power of ten
+    rounded = kLow15;
+    ++exponent;
+  }
+  Digits d{};
+  d.exponent = exponent;
+  for (std::size_t i = d.digits.size(); i-- > 0; rounded /= 10) {
+    d.digits[i] = static_cast<char>('0' + rounded % 10);
+  }
+  d.count = d.digits.size();
+  while (d.digits[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+}  // namespace
+
+std::variant<double, FailureCode> read_number(std::string_view text) {
+  // Typed digits and every written text are ASCII and read where they stand. A
+  // byte beyond ASCII fails that reading; such a text is folded and read again.
+  auto read = read_ascii(text);
+  if (std::holds_alternative<FailureCode>(read) && !is_ascii(text)) {
+    read = read_ascii(fold_to_ascii(text));
+  }
+  return read;
+}
+
+std::string write_number(double v) {
+  if (v == 0) return "0";  // -0 too
+  const double magnitude = v < 0 ? -v : v;
+  const std::optional<Digits> exact = digits_exact(magnitude);
+  const Digits d = exact ? *exact : digits_by_library(magnitude);
+  const std::string_view digits(d.digits.data(), d.count);
+
+  std::array<char, 48> buf;
+  char* out = buf.data();
+  auto put = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
+  if (v < 0) put("-");
+  if (d.exponent < -4 || d.exponent >= 15) {
+    put(digits.substr(0, 1));
+    if (digits.size() > 1) {
+      put(".");
+      put(digits.substr(1));
+    }
+    put(d.exponent < 0 ? "E-" : "E+");
+    const int magnitude_of_exponent = d.exponent < 0 ? -d.exponent : d.exponent;
+    if (magnitude_of_exponent < 10) put("0");
+    out = std::to_chars(out, buf.data() + buf.size(), magnitude_of_exponent).ptr;
+  } else if (d.exponent >= 0) {
+    const auto whole = static_cast<std::size_t>(d.exponent) + 1;
     if (digits.size() <= whole) {
-      out.append(digits).append(whole - digits.size(), '0');
+      put(digits);
+      out = std::fill_n(out, whole - digits.size(), '0');
     } else {
-      out.append(digits, 0, whole).append(".").append(digits, whole);
+      put(digits.substr(0, whole));
+      put(".");
+      put(digits.substr(whole));
     }
   } else {
-    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+    put("0.");
+    out = std::fill_n(out, -d.exponent - 1, '0');
+    put(digits);
   }
-  return out;
+  return std::string(buf.data(), out);
 }
 
 }  // namespace kolbrant

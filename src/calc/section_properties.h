@@ -7,12 +7,12 @@ namespace kolbrant {
 // Properties of a section computed directly from its outline, in double
 // precision, without the field-text round trip: what the windows cannot show.
 struct SectionProperties {
-  double area;          // m²
-  double u, v;          // centroid from the outline's origin, m
-  double Ix, Iy, Ixy;   // about the centroidal axes, u to the right, v upwards, m⁴
-  double I1, I2;        // principal second moments, I1 ≥ I2, m⁴
-  double theta;         // degrees from axis X to the axis of I1, counter-clockwise, (−90, 90]
-  double ix, iy;        // radii of gyration √(Ix/A), √(Iy/A), m
+  double area;         // m²
+  double u, v;         // centroid from the outline's origin, m
+  double Ix, Iy, Ixy;  // about the centroidal axes, u to the right, v upwards, m⁴
+  double I1, I2;       // principal second moments, I1 ≥ I2, m⁴
+  double theta;        // degrees from axis X to the axis of I1, counter-clockwise, (−90, 90]
+  double ix, iy;       // radii of gyration √(Ix/A), √(Iy/A), m
 };
 
 // Nothing sensible comes from an outline of zero area: the caller checks.

@@ -102,6 +102,7 @@ TEST_F(Gui, InputsThatDescribeNoRealSectionAreMarkedUntilAComputeWithoutThem) {
   EXPECT_EQ(w->field(A)->text(), "0.0936");  // computed as written all the same
   for (Field f : {TT2, TL1}) {
     EXPECT_TRUE(w->field(f)->property("flawed").toBool()) << name(f);
+    EXPECT_FALSE(w->field(f)->styleSheet().isEmpty()) << name(f);  // the pale red
     EXPECT_TRUE(w->field(f)->toolTip().contains("T2 大于 L1"));
   }
   EXPECT_FALSE(w->field(TT1)->property("flawed").toBool());
@@ -110,6 +111,7 @@ TEST_F(Gui, InputsThatDescribeNoRealSectionAreMarkedUntilAComputeWithoutThem) {
   click(w, "计算");
   for (Field f : {TT2, TL1}) {
     EXPECT_FALSE(w->field(f)->property("flawed").toBool());
+    EXPECT_TRUE(w->field(f)->styleSheet().isEmpty());
     EXPECT_TRUE(w->field(f)->toolTip().isEmpty());
   }
 }

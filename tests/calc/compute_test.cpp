@@ -19,18 +19,58 @@ struct TailCase {
 // C3 then C4 on the texts a shape stage leaves behind.
 TEST(CommonSteps, EquivalentRectangleThenDisplayRounding) {
   const TailCase cases[] = {
-      {"300 wide, 600 deep rectangle", "0.0054", "0.00135", "0.3", "0.15",
-       {{h, "0.6"}, {b, "0.3"}, {b, "300"}, {h, "600"}, {x, "300"}, {y, "150"},
-        {Ix, "0.0054"}, {Iy, "0.00135"}}},
-      {"unequal second moments", "0.0133", "0.0041", "0.25", "0.1234567",
-       {{h, "0.732220181536287"}, {b, "0.406544231001966"}, {b, "407"}, {h, "732"},
-        {x, "250"}, {y, "123.46"}, {Ix, "0.0133"}, {Iy, "0.0041"}}},
-      {"equal second moments", "0.00540527294117647", "0.00540527294117647", "0", "0",
-       {{h, "0.50466097066978"}, {b, "0.50466097066978"}, {b, "505"}, {h, "505"},
-        {x, "0"}, {y, "0"}, {Ix, "0.0054053"}, {Iy, "0.0054053"}}},
-      {"equal, h and b differ in the last digit", "0.0008703125", "0.0008703125", "0", "0",
-       {{h, "0.319679006473444"}, {b, "0.319679006473445"}, {b, "320"}, {h, "320"},
-        {x, "0"}, {y, "0"}, {Ix, "0.0008703"}, {Iy, "0.0008703"}}},
+      {"300 wide, 600 deep rectangle",
+       "0.0054",
+       "0.00135",
+       "0.3",
+       "0.15",
+       {{h, "0.6"},
+        {b, "0.3"},
+        {b, "300"},
+        {h, "600"},
+        {x, "300"},
+        {y, "150"},
+        {Ix, "0.0054"},
+        {Iy, "0.00135"}}},
+      {"unequal second moments",
+       "0.0133",
+       "0.0041",
+       "0.25",
+       "0.1234567",
+       {{h, "0.732220181536287"},
+        {b, "0.406544231001966"},
+        {b, "407"},
+        {h, "732"},
+        {x, "250"},
+        {y, "123.46"},
+        {Ix, "0.0133"},
+        {Iy, "0.0041"}}},
+      {"equal second moments",
+       "0.00540527294117647",
+       "0.00540527294117647",
+       "0",
+       "0",
+       {{h, "0.50466097066978"},
+        {b, "0.50466097066978"},
+        {b, "505"},
+        {h, "505"},
+        {x, "0"},
+        {y, "0"},
+        {Ix, "0.0054053"},
+        {Iy, "0.0054053"}}},
+      {"equal, h and b differ in the last digit",
+       "0.0008703125",
+       "0.0008703125",
+       "0",
+       "0",
+       {{h, "0.319679006473444"},
+        {b, "0.319679006473445"},
+        {b, "320"},
+        {h, "320"},
+        {x, "0"},
+        {y, "0"},
+        {Ix, "0.0008703"},
+        {Iy, "0.0008703"}}},
   };
   for (const auto& c : cases) {
     FieldStore f;
@@ -50,12 +90,9 @@ TEST(CommonSteps, DisplayRoundingIsHalfUpOnTheDoubleProduct) {
     const char *before, *after;
   };
   const Case cases[] = {
-      {b, "0.2135", "214"},
-      {b, "0.5005", "500"},  // 0.5005 × 1000 is just below 500.5
-      {h, "-0.0025", "-2"},  // half up, towards positive infinity
-      {x, "0.213525", "213.53"},
-      {y, "0.1234567", "123.46"},
-      {Ix, "0.0054053499", "0.0054053"},
+      {b, "0.2135", "214"},        {b, "0.5005", "500"},  // 0.5005 × 1000 is just below 500.5
+      {h, "-0.0025", "-2"},                               // half up, towards positive infinity
+      {x, "0.213525", "213.53"},   {y, "0.1234567", "123.46"}, {Ix, "0.0054053499", "0.0054053"},
       {Iy, "0.00000012", "1E-07"},
   };
   for (const auto& c : cases) {
@@ -144,6 +181,26 @@ TEST(FieldOperand, ReadingAFieldThatHoldsNoNumberNamesTheField) {
     EXPECT_EQ(failure.code, FailureCode::Overflow);
     EXPECT_EQ(failure.field, y);
   }
+}
+
+// A field read once must not keep answering with that number after its text
+// changes, whichever way the text changes.
+TEST(FieldOperand, EveryReadSeesTheTextAsItStandsNow) {
+  FieldStore f;
+  f.set_text(Ix, "1.5");
+  EXPECT_EQ(f[Ix].value(), 1.5);
+  f.set_text(Ix, "2.5");
+  EXPECT_EQ(f[Ix].value(), 2.5);
+  f.write(Ix, 0.1 + 0.2);
+  EXPECT_EQ(f[Ix].value(), 0.3);  // the written 15-digit text, not the sum
+  f.write_symmetric(Ix);
+  EXPECT_THROW((void)f[Ix], Failure);
+  f.set_text(Ix, "4");
+  EXPECT_EQ(f[Ix].value(), 4);
+  FieldStore copy = f;
+  copy.set_text(Ix, "5");
+  EXPECT_EQ(copy[Ix].value(), 5);
+  EXPECT_EQ(f[Ix].value(), 4);
 }
 
 }  // namespace

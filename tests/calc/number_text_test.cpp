@@ -34,7 +34,7 @@ TEST(ReadNumber, AcceptsPlainSignedDecimalAndExponentForms) {
       {"0.213529411764706", 0.213529411764706},
       {"1E-05", 1e-5},
       {"1.23456789012346E+15", 1.23456789012346e15},
-      {"1e-400", 0},   // below the smallest subnormal: zero, no failure
+      {"1e-400", 0},       // below the smallest subnormal: zero, no failure
       {"4e-320", 4e-320},  // a subnormal
       {"1.7976931348623157e308", std::numeric_limits<double>::max()},
   };
@@ -47,11 +47,9 @@ TEST(ReadNumber, AcceptsPlainSignedDecimalAndExponentForms) {
 
 TEST(ReadNumber, FoldsFullWidthFormsOfAChineseInputMethod) {
   const Accepted cases[] = {
-      {"６００", 600},
-      {"－１．５Ｅ３", -1500},
-      {"＋２ｅ－１", 0.2},
-      {"\u3000１８０\u3000", 180},  // ideographic spaces around
-      {"1８0", 180},                 // mixed widths
+      {"６００", 600},     {"－１．５Ｅ３", -1500},
+      {"＋２ｅ－１", 0.2}, {"\u3000１８０\u3000", 180},  // ideographic spaces around
+      {"1８0", 180},                                     // mixed widths
   };
   for (const auto& c : cases) {
     const auto read = read_number(c.text);
@@ -61,9 +59,9 @@ TEST(ReadNumber, FoldsFullWidthFormsOfAChineseInputMethod) {
 }
 
 TEST(ReadNumber, RejectsEverythingElseAsTypeMismatch) {
-  const char* cases[] = {"",    " ",    "abc",   "对称", "1,5",  "0x10", "inf", "nan",  "1e",
-                         "--5", "+-5",  ".",     "-",    "1e+",  "1 2",  "5a",  "１，５", "e5",
-                         "1.2.3", "1e5.5", "Infinity", "\u3000", "1\n", "一"};
+  const char* cases[] = {"",       " ",   "abc",   "对称",  "1,5",      "0x10",   "inf", "nan",
+                         "1e",     "--5", "+-5",   ".",     "-",        "1e+",    "1 2", "5a",
+                         "１，５", "e5",  "1.2.3", "1e5.5", "Infinity", "\u3000", "1\n", "一"};
   for (const char* text : cases) {
     const auto read = read_number(text);
     ASSERT_TRUE(std::holds_alternative<FailureCode>(read)) << '"' << text << '"';
@@ -108,19 +106,44 @@ TEST(WriteNumber, WritesTheShortestTextOfThe15DigitValue) {
   for (const auto& c : cases) EXPECT_EQ(write_number(c.value), c.text) << c.value;
 }
 
+// The written text reads back as the C library's 15-digit rounding of v, and
+// writing that value again gives the same text.
+void expect_15_digit_text(double v) {
+  const std::string text = write_number(v);
+  char expected[40];
+  std::snprintf(expected, sizeof expected, "%.14e", v);  // C locale: the test's own
+  const auto read = read_number(text);
+  ASSERT_TRUE(std::holds_alternative<double>(read)) << text;
+  EXPECT_EQ(std::get<double>(read), std::strtod(expected, nullptr)) << text << " for " << expected;
+  EXPECT_EQ(write_number(std::get<double>(read)), text);
+}
+
 TEST(WriteNumber, ReadingAWrittenTextGivesExactlyThe15DigitValue) {
   std::mt19937_64 random(20261212);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   std::uniform_int_distribution<int> exponent(-300, 300);
-  for (int i = 0; i < 20000; ++i) {
-    const double v = mantissa(random) * std::pow(10.0, exponent(random));
-    const std::string text = write_number(v);
-    char expected[40];
-    std::snprintf(expected, sizeof expected, "%.14e", v);  // C locale: the test's own
-    const auto read = read_number(text);
-    ASSERT_TRUE(std::holds_alternative<double>(read)) << text;
-    EXPECT_EQ(std::get<double>(read), std::strtod(expected, nullptr)) << text;
-    EXPECT_EQ(write_number(std::get<double>(read)), text);
+  for (int i = 0; i < 20000; ++i)
+    expect_15_digit_text(mantissa(random) * std::pow(10.0, exponent(random)));
+}
+
+// Where calculations live, about 1E-13 to 1E+15: short binary fractions whose
+// sixteenth digit is an exact tie (5.217524068977485E+14 rounds to even), and
+// the neighbours of powers of ten, where rounding carries into a new digit.
+TEST(WriteNumber, RoundsTiesToEvenAndCarriesAcrossPowersOfTen) {
+  std::mt19937_64 random(7);
+  for (int k = 0; k < 80; ++k) {
+    for (int i = 0; i < 200; ++i) {
+      expect_15_digit_text(std::ldexp(static_cast<double>(random() >> (11 + random() % 40)), -k));
+    }
+  }
+  EXPECT_EQ(write_number(5.217524068977485e14), "521752406897748");
+  EXPECT_EQ(write_number(1.313177789754375e14), "131317778975438");
+  for (int p = -14; p <= 16; ++p) {
+    double below = std::pow(10.0, p), above = below;
+    for (int i = 0; i < 40; ++i) {
+      expect_15_digit_text(below = std::nextafter(below, 0.0));
+      expect_15_digit_text(above = std::nextafter(above, 1e300));
+    }
   }
 }
 

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Prints the table of scripts/bench from its figures: "name value" lines,
+times in ns (Google Benchmark), µs (presses) or ms (start-ups), memory in KiB.
+Every figure stands beside its floor from the same run."""
+import sys
+import unicodedata
+
+figures = {}
+with open(sys.argv[1], encoding="utf-8") as f:
+    for line in f:
+        name, value = line.split()
+        figures[name] = float(value)
+runs, machine = sys.argv[2], sys.argv[3]
+
+
+def width(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def pad(text, columns, right=False):
+    space = " " * max(columns - width(text), 0)
+    return space + text if right else text + space
+
+
+def row(what, value, floor=None, unit="", scale=1.0, goal=""):
+    if value is None:
+        return
+    cells = [pad(what, 44), pad(f"{value / scale:.2f} {unit}", 11, True)]
+    cells.append(pad(f"{floor / scale:.2f} {unit}" if floor else "", 11, True))
+    cells.append(pad(f"{value / floor:.2f}×" if floor else "", 7, True))
+    print(" ".join(cells) + ("  " + goal if goal else ""))
+
+
+def verdict(value, limit):
+    return "met" if value <= limit else "missed"
+
+
+print(f"Kolbrant benchmarks, {machine}; every ratio against the floor of this run")
+print()
+print(" ".join([pad("measure", 44), pad("Kolbrant", 11, True), pad("floor", 11, True),
+                pad("ratio", 7, True)]) + "  goal")
+for shape in ["L", "T", "I", "channel", "Z", "cross"]:
+    compute = figures.get(f"ComputeWithoutLog/{shape}")
+    floor = figures.get(f"TextFloor/{shape}")
+    if compute is None:
+        continue
+    row(f"Compute, {shape}, as the window runs it", compute, floor, "µs", 1000,
+        f"< 2 µs: {verdict(compute, 2000)}")
+    row("  the same with the write log of the tests", figures.get(f"Compute/{shape}"), None,
+        "µs", 1000)
+    text = figures.get(f"TextWork/{shape}")
+    if text is not None:
+        row(f"  its field texts alone ({100 * text / compute:.0f} % of it)", text, floor, "µs",
+            1000)
+for text in ["600", "0.1836", "213.529411764706", "0.00540527294117647"]:
+    row(f"read_number \"{text}\"", figures.get(f"ReadNumber/{text}"),
+        figures.get(f"ReadNumberFloor/{text}"), "ns")
+for text in ["600", "0.1836", "0.213529411764706", "0.00540527294117647"]:
+    row(f"write_number → \"{text}\"", figures.get(f"WriteNumber/{text}"),
+        figures.get(f"WriteNumberFloor/{text}"), "ns")
+for shape in ["L", "T", "I", "channel", "Z", "cross"]:
+    row(f"press 计算, {shape} (median)", figures.get(f"press/{shape}"),
+        figures.get("press/floor"), "ms", 1000)
+start, start_floor = figures.get("start/kolbrant"), figures.get("start/startup_floor")
+if start is not None:
+    row(f"start-up to first paint (median of {runs})", start, start_floor, "ms", 1,
+        f"≤ 1.2×: {verdict(start, 1.2 * start_floor)}")
+    memory, memory_floor = figures["memory/kolbrant"], figures["memory/startup_floor"]
+    row(f"peak memory (median of {runs})", memory, memory_floor, "MiB", 1024,
+        f"≤ 1.2×: {verdict(memory, 1.2 * memory_floor)}")
+    row(f"processor time of a run (median of {runs})", figures["cpu/kolbrant"],
+        figures["cpu/startup_floor"], "ms")
+print()
+print("Floors: Compute, the same reads and writes through bare std::from_chars and")
+print("std::to_chars (15 digits); press, a window whose button only sets seven field")
+print("texts; start-up and memory, one window with one label in 宋体.")
