@@ -15,44 +15,43 @@ TEST(ChannelShape, DefaultInputsWriteTheFieldsInOrder) {
   FieldStore f = fields_of(kChannelShape);
   ASSERT_TRUE(compute(kChannelShape, f).ok());
   // Equal flanges: x is half the depth.
-  EXPECT_EQ(readable(f.log()),
-            readable({{A, "0.2592"},
-                      {x, "0.3"},
-                      {y, "0.265"},
-                      {Ix, "0.00364824"},
-                      {Ix, "0.01031616"},
-                      {Iy, "0.00659664"},
-                      {Iy, "0.00818424"},
-                      {h, "0.610579604063504"},
-                      {b, "0.543841614479648"},
-                      {b, "544"},
-                      {h, "611"},
-                      {x, "300"},
-                      {y, "265"},
-                      {Ix, "0.0103162"},
-                      {Iy, "0.0081842"}}));
+  EXPECT_EQ(readable(f.log()), readable({{A, "0.2592"},
+                                         {x, "0.3"},
+                                         {y, "0.265"},
+                                         {Ix, "0.00364824"},
+                                         {Ix, "0.01031616"},
+                                         {Iy, "0.00659664"},
+                                         {Iy, "0.00818424"},
+                                         {h, "0.610579604063504"},
+                                         {b, "0.543841614479648"},
+                                         {b, "544"},
+                                         {h, "611"},
+                                         {x, "300"},
+                                         {y, "265"},
+                                         {Ix, "0.0103162"},
+                                         {Iy, "0.0081842"}}));
 }
 
 TEST(ChannelShape, UnequalFlangesWriteTheFieldsInOrder) {
-  FieldStore f = fields_of(kChannelShape, {{TL1, "400"}, {TL2, "600"}, {TL3, "900"},
-                                           {TT1, "200"}, {TT2, "250"}, {TT3, "200"}});
+  FieldStore f = fields_of(
+      kChannelShape,
+      {{TL1, "400"}, {TL2, "600"}, {TL3, "900"}, {TT1, "200"}, {TT2, "250"}, {TT3, "200"}});
   ASSERT_TRUE(compute(kChannelShape, f).ok());
-  EXPECT_EQ(readable(f.log()),
-            readable({{A, "0.32"},
-                      {x, "0.3921875"},
-                      {y, "0.21875"},
-                      {Ix, "0.0128041666666667"},
-                      {Ix, "0.0271971354166667"},
-                      {Iy, "0.00586666666666667"},
-                      {Iy, "0.00815416666666667"},
-                      {h, "0.878656345728148"},
-                      {b, "0.481113186157214"},
-                      {b, "481"},
-                      {h, "879"},
-                      {x, "392.19"},
-                      {y, "218.75"},
-                      {Ix, "0.0271971"},
-                      {Iy, "0.0081542"}}));
+  EXPECT_EQ(readable(f.log()), readable({{A, "0.32"},
+                                         {x, "0.3921875"},
+                                         {y, "0.21875"},
+                                         {Ix, "0.0128041666666667"},
+                                         {Ix, "0.0271971354166667"},
+                                         {Iy, "0.00586666666666667"},
+                                         {Iy, "0.00815416666666667"},
+                                         {h, "0.878656345728148"},
+                                         {b, "0.481113186157214"},
+                                         {b, "481"},
+                                         {h, "879"},
+                                         {x, "392.19"},
+                                         {y, "218.75"},
+                                         {Ix, "0.0271971"},
+                                         {Iy, "0.0081542"}}));
 }
 
 TEST(ChannelShape, NoFlangesLeaveTheWebAlone) {
@@ -79,8 +78,14 @@ TEST(ChannelShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingThe
 }
 
 TEST(ChannelShape, ARepeatChangesNothing) {
-  FieldStore f = fields_of(kChannelShape, {{TL1, "400"}, {TL2, "600"}, {TL3, "900"}, {TT1, "200"},
-                                           {TT2, "250"}, {TT3, "200"}, {y, "对称"}, {A, ""}});
+  FieldStore f = fields_of(kChannelShape, {{TL1, "400"},
+                                           {TL2, "600"},
+                                           {TL3, "900"},
+                                           {TT1, "200"},
+                                           {TT2, "250"},
+                                           {TT3, "200"},
+                                           {y, "对称"},
+                                           {A, ""}});
   ASSERT_TRUE(compute(kChannelShape, f).ok());
   const std::vector<Write> once = f.log();
   f.clear_log();
@@ -95,8 +100,8 @@ TEST(ChannelShape, FlawsNameTheInputsThatDescribeNoRealSection) {
   };
   const Case cases[] = {
       {{600, 600, 600, 180, 180, 180}, {}},
-      {{600, 600, 600, 0, 0, 0}, {}},         // zero thicknesses: degenerate, real
-      {{180, 180, 360, 180, 180, 180}, {}},   // limits reached exactly: a rectangle
+      {{600, 600, 600, 0, 0, 0}, {}},        // zero thicknesses: degenerate, real
+      {{180, 180, 360, 180, 180, 180}, {}},  // limits reached exactly: a rectangle
       {{100, 600, 600, 180, 180, 180}, {"T3 > L1"}},
       {{600, 100, 600, 180, 180, 180}, {"T3 > L2"}},
       {{100, 100, 300, 180, 180, 180}, {"T3 > L1", "T3 > L2", "T1 + T2 > L3"}},

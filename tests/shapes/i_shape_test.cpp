@@ -16,40 +16,39 @@ TEST(IShape, DefaultInputsWriteTheFieldsInOrder) {
   EXPECT_EQ(f.text(y), "对称") << "the default text";
   ASSERT_TRUE(compute(kIShape, f).ok());
   // Equal flanges: x is half the depth. C4 does not touch y.
-  EXPECT_EQ(readable(f.log()),
-            readable({{A, "0.2592"},
-                      {x, "0.3"},
-                      {y, "对称"},
-                      {Ix, "0.00160704"},
-                      {Ix, "0.01031616"},
-                      {Iy, "0.00659664"},
-                      {h, "0.627262377047587"},
-                      {b, "0.501593149859241"},
-                      {b, "502"},
-                      {h, "627"},
-                      {x, "300"},
-                      {Ix, "0.0103162"},
-                      {Iy, "0.0065966"}}));
+  EXPECT_EQ(readable(f.log()), readable({{A, "0.2592"},
+                                         {x, "0.3"},
+                                         {y, "对称"},
+                                         {Ix, "0.00160704"},
+                                         {Ix, "0.01031616"},
+                                         {Iy, "0.00659664"},
+                                         {h, "0.627262377047587"},
+                                         {b, "0.501593149859241"},
+                                         {b, "502"},
+                                         {h, "627"},
+                                         {x, "300"},
+                                         {Ix, "0.0103162"},
+                                         {Iy, "0.0065966"}}));
 }
 
 TEST(IShape, UnequalFlangesWriteTheFieldsInOrder) {
-  FieldStore f = fields_of(kIShape, {{TL1, "400"}, {TL2, "800"}, {TL3, "1000"},
-                                     {TT1, "200"}, {TT2, "250"}, {TT3, "200"}});
+  FieldStore f = fields_of(
+      kIShape,
+      {{TL1, "400"}, {TL2, "800"}, {TL3, "1000"}, {TT1, "200"}, {TT2, "250"}, {TT3, "200"}});
   ASSERT_TRUE(compute(kIShape, f).ok());
-  EXPECT_EQ(readable(f.log()),
-            readable({{A, "0.39"},
-                      {x, "0.396794871794872"},
-                      {y, "对称"},
-                      {Ix, "0.00958125"},
-                      {Ix, "0.0409209935897436"},
-                      {Iy, "0.0121"},
-                      {h, "0.97482566353753"},
-                      {b, "0.530086268286156"},
-                      {b, "530"},
-                      {h, "975"},
-                      {x, "396.79"},
-                      {Ix, "0.040921"},
-                      {Iy, "0.0121"}}));
+  EXPECT_EQ(readable(f.log()), readable({{A, "0.39"},
+                                         {x, "0.396794871794872"},
+                                         {y, "对称"},
+                                         {Ix, "0.00958125"},
+                                         {Ix, "0.0409209935897436"},
+                                         {Iy, "0.0121"},
+                                         {h, "0.97482566353753"},
+                                         {b, "0.530086268286156"},
+                                         {b, "530"},
+                                         {h, "975"},
+                                         {x, "396.79"},
+                                         {Ix, "0.040921"},
+                                         {Iy, "0.0121"}}));
 }
 
 TEST(IShape, NoFlangesLeaveTheWebAlone) {
@@ -102,9 +101,9 @@ TEST(IShape, FlawsNameTheInputsThatDescribeNoRealSection) {
   };
   const Case cases[] = {
       {{600, 600, 600, 180, 180, 180}, {}},
-      {{600, 600, 600, 0, 0, 0}, {}},         // zero thicknesses: degenerate, real
-      {{600, 600, 360, 180, 180, 180}, {}},   // flanges exactly fill the depth
-      {{100, 600, 600, 180, 180, 180}, {}},   // top flange narrower than the web: real
+      {{600, 600, 600, 0, 0, 0}, {}},        // zero thicknesses: degenerate, real
+      {{600, 600, 360, 180, 180, 180}, {}},  // flanges exactly fill the depth
+      {{100, 600, 600, 180, 180, 180}, {}},  // top flange narrower than the web: real
       {{600, 600, 150, 180, 0, 180}, {"T1 > L3", "T1 + T2 > L3"}},
       {{600, 100, 600, 180, 180, 180}, {"T3 > L2"}},
       {{600, 600, 300, 180, 180, 180}, {"T1 + T2 > L3"}},

@@ -15,44 +15,42 @@ TEST(TShape, DefaultInputsWriteTheFieldsInOrder) {
   FieldStore f = fields_of(kTShape);
   ASSERT_TRUE(compute(kTShape, f).ok());
   // Equal overhangs: y is half the flange, step 7 adds nothing to step 6.
-  EXPECT_EQ(readable(f.log()),
-            readable({{A, "0.2484"},
-                      {x, "0.259565217391304"},
-                      {y, "0.39"},
-                      {Ix, "0.00740988"},
-                      {Ix, "0.0129037930434783"},
-                      {Iy, "0.00740988"},
-                      {Iy, "0.00740988"},
-                      {h, "0.672338429800137"},
-                      {b, "0.509489019385478"},
-                      {b, "509"},
-                      {h, "672"},
-                      {x, "259.57"},
-                      {y, "390"},
-                      {Ix, "0.0129038"},
-                      {Iy, "0.0074099"}}));
+  EXPECT_EQ(readable(f.log()), readable({{A, "0.2484"},
+                                         {x, "0.259565217391304"},
+                                         {y, "0.39"},
+                                         {Ix, "0.00740988"},
+                                         {Ix, "0.0129037930434783"},
+                                         {Iy, "0.00740988"},
+                                         {Iy, "0.00740988"},
+                                         {h, "0.672338429800137"},
+                                         {b, "0.509489019385478"},
+                                         {b, "509"},
+                                         {h, "672"},
+                                         {x, "259.57"},
+                                         {y, "390"},
+                                         {Ix, "0.0129038"},
+                                         {Iy, "0.0074099"}}));
 }
 
 TEST(TShape, UnequalOverhangsWriteTheFieldsInOrder) {
-  FieldStore f = fields_of(
-      kTShape, {{TL1, "400"}, {TL2, "200"}, {TL3, "500"}, {TT1, "200"}, {TT2, "150"}});
+  FieldStore f =
+      fields_of(kTShape, {{TL1, "400"}, {TL2, "200"}, {TL3, "500"}, {TT1, "200"}, {TT2, "150"}});
   ASSERT_TRUE(compute(kTShape, f).ok());
-  EXPECT_EQ(readable(f.log()),
-            readable({{A, "0.22"},
-                      {x, "0.222727272727273"},
-                      {y, "0.445454545454545"},
-                      {Ix, "0.00474583333333333"},
-                      {Ix, "0.00806969696969697"},
-                      {Iy, "0.00673333333333333"},
-                      {Iy, "0.00727878787878788"},
-                      {h, "0.565079287081531"},
-                      {b, "0.536673692495756"},
-                      {b, "537"},
-                      {h, "565"},
-                      {x, "222.73"},
-                      {y, "445.45"},
-                      {Ix, "0.0080697"},
-                      {Iy, "0.0072788"}}));
+  EXPECT_EQ(readable(f.log()), readable({{A, "0.22"},
+                                         {x, "0.222727272727273"},
+                                         {y, "0.445454545454545"},
+                                         {Ix, "0.00474583333333333"},
+                                         {Ix, "0.00806969696969697"},
+                                         {Iy, "0.00673333333333333"},
+                                         {Iy, "0.00727878787878788"},
+                                         {h, "0.565079287081531"},
+                                         {b, "0.536673692495756"},
+                                         {b, "537"},
+                                         {h, "565"},
+                                         {x, "222.73"},
+                                         {y, "445.45"},
+                                         {Ix, "0.0080697"},
+                                         {Iy, "0.0072788"}}));
 }
 
 struct Final {
@@ -63,10 +61,24 @@ struct Final {
 
 TEST(TShape, DegenerateInputsLeaveAPlainRectangle) {
   const Final cases[] = {
-      {"no stem: the flange alone, 600 × 180", {{TT1, "0"}},
-       "0.108", "90", "300", "0.0002916", "0.00324", "600", "180"},
-      {"no overhangs: the stem over the full depth, 180 × 780", {{TL1, "0"}, {TL2, "0"}},
-       "0.1404", "390", "90", "0.0071183", "0.0003791", "180", "780"},
+      {"no stem: the flange alone, 600 × 180",
+       {{TT1, "0"}},
+       "0.108",
+       "90",
+       "300",
+       "0.0002916",
+       "0.00324",
+       "600",
+       "180"},
+      {"no overhangs: the stem over the full depth, 180 × 780",
+       {{TL1, "0"}, {TL2, "0"}},
+       "0.1404",
+       "390",
+       "90",
+       "0.0071183",
+       "0.0003791",
+       "180",
+       "780"},
   };
   for (const auto& c : cases) {
     FieldStore f = fields_of(kTShape, c.inputs);
@@ -92,8 +104,9 @@ TEST(TShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) 
 }
 
 TEST(TShape, ARepeatChangesNothing) {
-  FieldStore f = fields_of(kTShape, {{TL1, "400"}, {TL2, "200"}, {TL3, "500"}, {TT1, "200"},
-                                     {TT2, "150"}, {x, "abc"}, {Iy, ""}});
+  FieldStore f = fields_of(
+      kTShape,
+      {{TL1, "400"}, {TL2, "200"}, {TL3, "500"}, {TT1, "200"}, {TT2, "150"}, {x, "abc"}, {Iy, ""}});
   ASSERT_TRUE(compute(kTShape, f).ok());
   const std::vector<Write> once = f.log();
   f.clear_log();
@@ -108,8 +121,8 @@ TEST(TShape, FlawsAreOnlyNegativeInputs) {
   };
   const Case cases[] = {
       {{300, 300, 600, 180, 180, 0}, {}},
-      {{300, 300, 600, 0, 0, 0}, {}},        // zero thicknesses: degenerate, real
-      {{0, 0, 0, 900, 900, 0}, {}},          // thicknesses beyond every length: still a T
+      {{300, 300, 600, 0, 0, 0}, {}},  // zero thicknesses: degenerate, real
+      {{0, 0, 0, 900, 900, 0}, {}},    // thicknesses beyond every length: still a T
       {{300, -300, 600, 180, 180, 0}, {"L2 < 0"}},
   };
   for (const auto& c : cases) {
