@@ -10,8 +10,9 @@ KOLBRANT_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libgtest-dev
 
 # Packages of the checks beyond the plain test run: clang with the runtimes of
 # its sanitizers and libFuzzer, llvm for the symbolizer their reports use, and
-# a virtual X server for the window tests on the real window system.
-KOLBRANT_CHECK_PACKAGES=(clang libclang-rt-dev llvm xvfb xauth)
+# a virtual X server for the window tests on the real window system, and
+# clang-format for the house style.
+KOLBRANT_CHECK_PACKAGES=(clang libclang-rt-dev llvm xvfb xauth clang-format)
 
 install_missing() {
   local missing=() p
