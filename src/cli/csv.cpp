@@ -96,15 +96,20 @@ bool CsvReader::next(std::vector<std::string>& cells) {
 void CsvWriter::cell(std::string_view text) {
   if (row_started_) row_ += ',';
   row_started_ = true;
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // One look at each byte decides; find_first_of would search the set of four
+  // for every byte of the cell.
+  const auto needs_quotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(text.begin(), text.end(), needs_quotes)) {
     row_ += text;
     return;
   }
   row_ += '"';
-  for (char c : text) {
-    if (c == '"') row_ += '"';
-    row_ += c;
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;
+       text.remove_prefix(quote + 1)) {
+    row_ += text.substr(0, quote + 1);
+    row_ += '"';  // doubled
   }
+  row_ += text;
   row_ += '"';
 }
 
