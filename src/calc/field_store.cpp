@@ -21,7 +21,7 @@ Num FieldStore::operator[](Field f) const {
 }
 
 void FieldStore::write(Field f, Num value) {
-  texts_[index(f)] = write_number(value.value());
+  texts_[index(f)].assign(number_text(value.value()).text());  // in the storage it has
   value_known_.reset(index(f));
   record(f);
 }

@@ -220,6 +220,23 @@ std::optional<Scaled> scaled(std::uint64_t m, int e, int s) {
   return Scaled{q, half && (above_half || (q & 1) != 0)};
 }
 
+// "00" to "99" one after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes n < 100^count as exactly 2 × count digits, leading zeros included.
+void put_digit_pairs(std::uint32_t n, std::size_t count, char* out) {
+  for (std::size_t i = count; i-- > 0; n /= 100) {
+    std::copy_n(&kDigitPairs[2 * (n % 100)], 2, out + 2 * i);
+  }
+}
+
 // The same digits as digits_by_library, for the magnitudes a calculation
 // meets (about 1E-13 up to 1E+15), in exact integer arithmetic.
 std::optional<Digits> digits_exact(double magnitude) {
@@ -240,9 +257,12 @@ std::optional<Digits> digits_exact(double magnitude) {
   }
   Digits d{};
   d.exponent = exponent;
-  for (std::size_t i = d.digits.size(); i-- > 0; rounded /= 10) {
-    d.digits[i] = static_cast<char>('0' + rounded % 10);
-  }
+  // Seven digits and eight, each in 32 bits, two digits per division.
+  const auto high = static_cast<std::uint32_t>(rounded / 100'000'000);
+  const auto low = static_cast<std::uint32_t>(rounded % 100'000'000);
+  d.digits[0] = static_cast<char>('0' + high / 1'000'000);
+  put_digit_pairs(high % 1'000'000, 3, &d.digits[1]);
+  put_digit_pairs(low, 4, &d.digits[7]);
   d.count = d.digits.size();
   while (d.digits[d.count - 1] == '0') --d.count;
   return d;
@@ -260,15 +280,19 @@ std::variant<double, FailureCode> read_number(std::string_view text) {
   return read;
 }
 
-std::string write_number(double v) {
-  if (v == 0) return "0";  // -0 too
+NumberText number_text(double v) {
+  NumberText written{};
+  if (v == 0) {  // -0 too
+    written.chars[0] = '0';
+    written.size = 1;
+    return written;
+  }
   const double magnitude = v < 0 ? -v : v;
   const std::optional<Digits> exact = digits_exact(magnitude);
   const Digits d = exact ? *exact : digits_by_library(magnitude);
   const std::string_view digits(d.digits.data(), d.count);
 
-  std::array<char, 48> buf;
-  char* out = buf.data();
+  char* out = written.chars.data();
   auto put = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
   if (v < 0) put("-");
   if (d.exponent < -4 || d.exponent >= 15) {
@@ -280,7 +304,8 @@ std::string write_number(double v) {
     put(d.exponent < 0 ? "E-" : "E+");
     const int magnitude_of_exponent = d.exponent < 0 ? -d.exponent : d.exponent;
     if (magnitude_of_exponent < 10) put("0");
-    out = std::to_chars(out, buf.data() + buf.size(), magnitude_of_exponent).ptr;
+    out =
+        std::to_chars(out, written.chars.data() + written.chars.size(), magnitude_of_exponent).ptr;
   } else if (d.exponent >= 0) {
     const auto whole = static_cast<std::size_t>(d.exponent) + 1;
     if (digits.size() <= whole) {
@@ -296,7 +321,10 @@ std::string write_number(double v) {
     out = std::fill_n(out, -d.exponent - 1, '0');
     put(digits);
   }
-  return std::string(buf.data(), out);
+  written.size = static_cast<std::size_t>(out - written.chars.data());
+  return written;
 }
+
+std::string write_number(double v) { return std::string(number_text(v).text()); }
 
 }  // namespace kolbrant

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,10 +19,21 @@ namespace kolbrant {
 // overflow; a value too small for one reads as zero or a subnormal.
 std::variant<double, FailureCode> read_number(std::string_view text);
 
+// A field text written in place, for writers that copy it where it belongs.
+struct NumberText {
+  std::array<char, 24> chars;  // "-1.23456789012346E+308" is the longest
+  std::size_t size;
+
+  std::string_view text() const { return {chars.data(), size}; }
+};
+
 // Writes a number as a field text: rounded to 15 significant digits, then the
 // shortest text of that value ("0.1836", "505", "-2.5"), never "-0". Below
 // 1E-04 or from 1E+15 on, in magnitude, the exponent form ("1E-05",
 // "1.23456789012346E+15"). `v` must be finite.
+NumberText number_text(double v);
+
+// The same text as a string of its own.
 std::string write_number(double v);
 
 }  // namespace kolbrant

@@ -77,7 +77,7 @@ bool compute_row(const Columns& columns, const std::vector<std::string>& cells, 
   const Evaluation e = evaluate(*shape, fields);
   for (const Result& r : kResults) writer.cell(e.outcome.ok() ? fields.text(r.field) : "");
   for (std::size_t i = 0; i < kExtended.size(); ++i) {
-    writer.cell(e.extended ? write_number((*e.extended)[i]) : "");
+    writer.cell(e.extended ? number_text((*e.extended)[i]).text() : "");
   }
   writer.cell(warning_text(e.flaws));
   writer.cell(failure_cell(e));
