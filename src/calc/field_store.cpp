@@ -21,8 +21,12 @@ Num FieldStore::operator[](Field f) const {
 }
 
 void FieldStore::write(Field f, Num value) {
-  texts_[index(f)].assign(number_text(value.value()).text());  // in the storage it has
-  value_known_.reset(index(f));
+  const std::size_t i = index(f);
+  const NumberText written = number_text(value.value());
+  texts_[i].assign(written.text());  // in the storage it has
+  // Most writes are read back: know now what the new text reads as.
+  value_known_.set(i, written.value.has_value());
+  if (written.value) values_[i] = *written.value;
   record(f);
 }
 

@@ -54,9 +54,10 @@ class FieldStore {
   void record(Field f);
 
   std::array<std::string, kFieldCount> texts_;
-  // What each text reads as, once read: reading is a function of the text
-  // alone, and a Compute reads some texts several times over (x four times in
-  // one formula). Forgotten whenever the text changes.
+  // What each text reads as, once read or written: reading is a function of
+  // the text alone, and a Compute reads some texts several times over (x four
+  // times in one formula). A write keeps what its own text reads as, never the
+  // unrounded number. Forgotten whenever another text is set.
   mutable std::array<double, kFieldCount> values_{};
   mutable std::bitset<kFieldCount> value_known_;
   std::bitset<kFieldCount> symmetric_;

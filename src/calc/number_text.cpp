@@ -144,12 +144,30 @@ std::variant<double, FailureCode> read_ascii(std::string_view s) {
   return negative ? -value : value;
 }
 
+// 10^0 to 10^22, each exact in a double: 10^k is 5^k × 2^k, and 5^22 is the
+// last power of five within the 53 bits of a double's significand.
+constexpr std::array<double, 23> kPowersOf10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest to m × 10^k where one IEEE operation gives it: m and
+// 10^|k| are both exact then, so the product or quotient is rounded once, to
+// the same double as any correct reading of the decimal (Clinger's fast path).
+std::optional<double> exact_decimal(std::uint64_t m, int k) {
+  constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+  if (m > kExactIntegers || k < -22 || k > 22) return std::nullopt;
+  const double whole = static_cast<double>(m);
+  return k < 0 ? whole / kPowersOf10[static_cast<std::size_t>(-k)]
+               : whole * kPowersOf10[static_cast<std::size_t>(k)];
+}
+
 // A positive value rounded to 15 significant digits: d.dddddddddddddd × 10^exponent,
-// the digits without trailing zeros.
+// the digits without trailing zeros; as a whole number, significand × 10^(exponent − 14).
 struct Digits {
   std::array<char, 15> digits;
   std::size_t count;
   int exponent;
+  std::uint64_t significand;  // all 15 digits
 };
 
 // The standard library's conversion: exact for every double, but slow.
@@ -165,6 +183,7 @@ Digits digits_by_library(double magnitude) {
   d.count = e_pos - 1;
   std::from_chars(s.data() + e_pos + (s[e_pos + 1] == '+' ? 2 : 1), s.data() + s.size(),
                   d.exponent);
+  for (char c : d.digits) d.significand = d.significand * 10 + static_cast<unsigned>(c - '0');
   while (d.digits[d.count - 1] == '0') --d.count;
   return d;
 }
@@ -257,6 +276,7 @@ std::optional<Digits> digits_exact(double magnitude) {
   }
   Digits d{};
   d.exponent = exponent;
+  d.significand = rounded;
   // Seven digits and eight, each in 32 bits, two digits per division.
   const auto high = static_cast<std::uint32_t>(rounded / 100'000'000);
   const auto low = static_cast<std::uint32_t>(rounded % 100'000'000);
@@ -285,11 +305,15 @@ NumberText number_text(double v) {
   if (v == 0) {  // -0 too
     written.chars[0] = '0';
     written.size = 1;
+    written.value = 0.0;
     return written;
   }
   const double magnitude = v < 0 ? -v : v;
   const std::optional<Digits> exact = digits_exact(magnitude);
   const Digits d = exact ? *exact : digits_by_library(magnitude);
+  if (const std::optional<double> value = exact_decimal(d.significand, d.exponent - 14)) {
+    written.value = v < 0 ? -*value : *value;  // as the reader negates what it reads
+  }
   const std::string_view digits(d.digits.data(), d.count);
 
   char* out = written.chars.data();

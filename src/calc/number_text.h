@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,6 +24,9 @@ std::variant<double, FailureCode> read_number(std::string_view text);
 struct NumberText {
   std::array<char, 24> chars;  // "-1.23456789012346E+308" is the longest
   std::size_t size;
+  // Exactly what read_number gives for the text, where that comes cheaply:
+  // for all but the largest and smallest magnitudes. Not the number written!
+  std::optional<double> value;
 
   std::string_view text() const { return {chars.data(), size}; }
 };
