@@ -54,6 +54,36 @@ bool is_ascii(std::string_view s) {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// 10^0 to 10^22, each exact in a double: 10^k is 5^k × 2^k, and 5^22 is the
+// last power of five within the 53 bits of a double's significand.
+constexpr std::array<double, 23> kPowersOf10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest to m × 10^k where one IEEE operation gives it: m and
+// 10^|k| are both exact then, so the product or quotient is rounded once, to
+// the same double as any correct reading of the decimal (Clinger's fast path).
+std::optional<double> exact_decimal(std::uint64_t m, int k) {
+  constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+  if (m > kExactIntegers || k < -22 || k > 22) return std::nullopt;
+  const double whole = static_cast<double>(m);
+  return k < 0 ? whole / kPowersOf10[static_cast<std::size_t>(-k)]
+               : whole * kPowersOf10[static_cast<std::size_t>(k)];
+}
+
+// A decimal of at most 19 digits with an exponent of at most 4, where one
+// IEEE operation reads it.
+std::optional<double> short_decimal(std::string_view whole, std::string_view fraction,
+                                    std::string_view exponent, bool exponent_negative) {
+  if (whole.size() + fraction.size() > 19 || exponent.size() > 4) return std::nullopt;
+  std::uint64_t m = 0;  // below 10^19, within 64 bits
+  for (char c : whole) m = m * 10 + static_cast<unsigned>(c - '0');
+  for (char c : fraction) m = m * 10 + static_cast<unsigned>(c - '0');
+  int e = 0;
+  for (char c : exponent) e = e * 10 + (c - '0');
+  return exact_decimal(m, (exponent_negative ? -e : e) - static_cast<int>(fraction.size()));
+}
+
 std::variant<double, FailureCode> read_ascii(std::string_view s) {
   std::size_t i = 0;
   const std::size_t n = s.size();
@@ -91,6 +121,11 @@ std::variant<double, FailureCode> read_ascii(std::string_view s) {
   const std::size_t number_end = i;
   while (i < n && is_blank(s[i])) ++i;
   if (i != n) return FailureCode::TypeMismatch;
+
+  // Typed dimensions such as 600 or 180.5 need no general conversion.
+  if (const std::optional<double> v = short_decimal(whole, fraction, exponent, exponent_negative)) {
+    return negative ? -*v : *v;
+  }
 
   // The plain form std::from_chars takes: no sign, digits on both sides, the
   // exponent as e or e-. Most texts have it already and are read where they
@@ -142,23 +177,6 @@ std::variant<double, FailureCode> read_ascii(std::string_view s) {
     return FailureCode::TypeMismatch;
   }
   return negative ? -value : value;
-}
-
-// 10^0 to 10^22, each exact in a double: 10^k is 5^k × 2^k, and 5^22 is the
-// last power of five within the 53 bits of a double's significand.
-constexpr std::array<double, 23> kPowersOf10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The double nearest to m × 10^k where one IEEE operation gives it: m and
-// 10^|k| are both exact then, so the product or quotient is rounded once, to
-// the same double as any correct reading of the decimal (Clinger's fast path).
-std::optional<double> exact_decimal(std::uint64_t m, int k) {
-  constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
-  if (m > kExactIntegers || k < -22 || k > 22) return std::nullopt;
-  const double whole = static_cast<double>(m);
-  return k < 0 ? whole / kPowersOf10[static_cast<std::size_t>(-k)]
-               : whole * kPowersOf10[static_cast<std::size_t>(k)];
 }
 
 // A positive value rounded to 15 significant digits: d.dddddddddddddd × 10^exponent,

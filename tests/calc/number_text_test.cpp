@@ -47,6 +47,32 @@ TEST(ReadNumber, AcceptsPlainSignedDecimalAndExponentForms) {
   }
 }
 
+// Short decimals, the texts typed and written most, read as the C library
+// reads them, bit for bit: with and without a point, an exponent, a sign,
+// leading and trailing zeros, up to 19 digits and beyond.
+TEST(ReadNumber, ShortDecimalsReadAsTheCLibraryReadsThem) {
+  std::mt19937_64 random(404);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 21), exponent(-40, 40);
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int count = length(random);
+    const int point = static_cast<int>(random() % static_cast<unsigned>(count + 1));
+    for (int d = 0; d < count; ++d) {
+      if (d == point && d > 0) text += '.';
+      text += static_cast<char>('0' + digit(random));
+    }
+    if (random() % 3 == 0) {
+      text += random() % 2 ? 'E' : 'e';
+      text += std::to_string(exponent(random));
+    }
+    const auto read = read_number(text);
+    ASSERT_TRUE(std::holds_alternative<double>(read)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<double>(read)),
+              std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)))
+        << text;
+  }
+}
+
 TEST(ReadNumber, FoldsFullWidthFormsOfAChineseInputMethod) {
   const Accepted cases[] = {
       {"６００", 600},     {"－１．５Ｅ３", -1500},
