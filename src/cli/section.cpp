@@ -74,8 +74,9 @@ bool has_input(const Shape& shape, Field input) {
 }
 
 void open_window(const Shape& shape, FieldStore& fields) {
-  for (Field f : kAllFields) fields.set_text(f, "");
-  for (const FieldRow& row : shape.window.fields) fields.set_text(row.field, row.text);
+  std::array<std::string_view, kFieldCount> texts{};  // "" for a field the window lacks
+  for (const FieldRow& row : shape.window.fields) texts[index(row.field)] = row.text;
+  for (Field f : kAllFields) fields.set_text(f, texts[index(f)]);  // each field once
 }
 
 Evaluation evaluate(const Shape& shape, FieldStore& fields) {
