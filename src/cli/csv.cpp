@@ -35,6 +35,14 @@ int CsvReader::peek(std::size_t ahead) {
   return static_cast<unsigned char>(buffer_[pos_ + ahead]);
 }
 
+template <typename Plain>
+void CsvReader::take_run(std::string& cell, Plain plain) {
+  std::size_t end = pos_;
+  while (end < end_ && plain(buffer_[end])) ++end;
+  cell.append(buffer_.data() + pos_, end - pos_);
+  pos_ = end;
+}
+
 std::size_t CsvReader::line_end() {
   const int c = peek();
   if (c == '\n') return 1;
@@ -60,6 +68,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
       const long opened = line_;
       ++pos_;
       for (;;) {
+        take_run(cell, [](char c) { return c != '"' && c != '\n'; });
         const int c = peek();
         if (c == kEnd) throw CsvError{opened, "unbalanced quote"};
         ++pos_;
@@ -75,9 +84,15 @@ bool CsvReader::next(std::vector<std::string>& cells) {
         throw CsvError{line_, "text after a closing quote"};
       }
     } else {
-      for (int c; (c = peek()) != ',' && c != kEnd && line_end() == 0; ++pos_) {
+      for (;;) {
+        take_run(cell, [](char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; });
+        const int c = peek();  // refills the buffer when the run reached its end
+        if (c == ',' || c == kEnd || line_end() != 0) break;
         if (c == '"') throw CsvError{line_, "quote inside an unquoted cell"};
-        cell += static_cast<char>(c);
+        if (c == '\r') {  // a lone CR is text
+          cell += '\r';
+          ++pos_;
+        }
       }
     }
     if (peek() != ',') break;

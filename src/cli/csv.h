@@ -38,6 +38,10 @@ class CsvReader {
  private:
   int peek(std::size_t ahead = 0);
   std::size_t line_end();  // 1 for LF, 2 for CRLF at the cursor, else 0
+  // Appends the bytes from the cursor on that are `plain`, as far as the
+  // buffer holds them: whole runs at once instead of byte by byte.
+  template <typename Plain>
+  void take_run(std::string& cell, Plain plain);
 
   std::istream& in_;
   std::vector<char> buffer_;
