@@ -179,13 +179,13 @@ std::variant<double, FailureCode> read_ascii(std::string_view s) {
   return negative ? -value : value;
 }
 
-// A positive value rounded to 15 significant digits: d.dddddddddddddd × 10^exponent,
-// the digits without trailing zeros; as a whole number, significand × 10^(exponent − 14).
+// A positive value rounded to 15 significant digits: d.dddddddddddddd × 10^exponent;
+// as a whole number, significand × 10^(exponent − 14).
 struct Digits {
-  std::array<char, 15> digits;
-  std::size_t count;
+  std::array<char, 15> digits;  // all 15, trailing zeros too
+  std::size_t count;            // up to the last digit that is not 0
   int exponent;
-  std::uint64_t significand;  // all 15 digits
+  std::uint64_t significand;
 };
 
 // The standard library's conversion: exact for every double, but slow.
@@ -349,19 +349,22 @@ NumberText number_text(double v) {
     out =
         std::to_chars(out, written.chars.data() + written.chars.size(), magnitude_of_exponent).ptr;
   } else if (d.exponent >= 0) {
+    // All 15 digits at once: past the significant ones they are the zeros a
+    // whole number ends in. A fraction moves one place right for the point.
     const auto whole = static_cast<std::size_t>(d.exponent) + 1;
-    if (digits.size() <= whole) {
-      put(digits);
-      out = std::fill_n(out, whole - digits.size(), '0');
+    std::copy_n(d.digits.data(), d.digits.size(), out);
+    if (d.count <= whole) {
+      out += whole;
     } else {
-      put(digits.substr(0, whole));
-      put(".");
-      put(digits.substr(whole));
+      std::copy_backward(out + whole, out + d.count, out + d.count + 1);
+      out[whole] = '.';
+      out += d.count + 1;
     }
   } else {
-    put("0.");
-    out = std::fill_n(out, -d.exponent - 1, '0');
-    put(digits);
+    const auto zeros = static_cast<std::size_t>(-d.exponent - 1);  // 0 to 3
+    std::copy_n("0.000", 5, out);
+    std::copy_n(d.digits.data(), d.digits.size(), out + 2 + zeros);
+    out += 2 + zeros + d.count;
   }
   written.size = static_cast<std::size_t>(out - written.chars.data());
   return written;
