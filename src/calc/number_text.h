@@ -24,8 +24,9 @@ std::variant<double, FailureCode> read_number(std::string_view text);
 struct NumberText {
   std::array<char, 24> chars;  // "-1.23456789012346E+308" is the longest
   std::size_t size;
-  // Exactly what read_number gives for the text, where that comes cheaply:
-  // for all but the largest and smallest magnitudes. Not the number written!
+  // Exactly what read_number gives for the text, never the unrounded number
+  // written; known where it comes cheaply: for 0 and for magnitudes from
+  // about 1E-08 to 1E+37.
   std::optional<double> value;
 
   std::string_view text() const { return {chars.data(), size}; }
