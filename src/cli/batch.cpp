@@ -75,9 +75,10 @@ bool compute_row(const Columns& columns, const std::vector<std::string>& cells, 
     }
   }
   const Evaluation e = evaluate(*shape, fields);
-  for (const Result& r : kResults) writer.cell(e.outcome.ok() ? fields.text(r.field) : "");
+  // Result fields hold number texts, "对称" or the window's defaults: nothing to quote.
+  for (const Result& r : kResults) writer.plain_cell(e.outcome.ok() ? fields.text(r.field) : "");
   for (std::size_t i = 0; i < kExtended.size(); ++i) {
-    writer.cell(e.extended ? number_text((*e.extended)[i]).text() : "");
+    writer.plain_cell(e.extended ? number_text((*e.extended)[i]).text() : "");
   }
   writer.cell(warning_text(e.flaws));
   writer.cell(failure_cell(e));

@@ -109,15 +109,14 @@ bool CsvReader::next(std::vector<std::string>& cells) {
 }
 
 void CsvWriter::cell(std::string_view text) {
-  if (row_started_) row_ += ',';
-  row_started_ = true;
   // One look at each byte decides; find_first_of would search the set of four
   // for every byte of the cell.
   const auto needs_quotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
   if (std::none_of(text.begin(), text.end(), needs_quotes)) {
-    row_ += text;
+    plain_cell(text);
     return;
   }
+  start_cell();
   row_ += '"';
   for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;
        text.remove_prefix(quote + 1)) {
@@ -126,6 +125,16 @@ void CsvWriter::cell(std::string_view text) {
   }
   row_ += text;
   row_ += '"';
+}
+
+void CsvWriter::plain_cell(std::string_view text) {
+  start_cell();
+  row_ += text;
+}
+
+void CsvWriter::start_cell() {
+  if (row_started_) row_ += ',';
+  row_started_ = true;
 }
 
 void CsvWriter::end_row() {

@@ -57,9 +57,13 @@ class CsvWriter {
   CsvWriter(std::ostream& out, std::string_view line_end) : out_(out), line_end_(line_end) {}
 
   void cell(std::string_view text);
+  // A cell known to hold no comma, quote or line break, written as it is.
+  void plain_cell(std::string_view text);
   void end_row();
 
  private:
+  void start_cell();  // the comma after the row's previous cell
+
   std::ostream& out_;
   std::string line_end_;
   std::string row_;  // written whole, one stream operation per row
