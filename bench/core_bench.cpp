@@ -50,7 +50,7 @@ void read_floor(benchmark::State& state, std::string_view text) {
 void write_text(benchmark::State& state, double value) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
-    benchmark::DoNotOptimize(write_number(value));
+    benchmark::DoNotOptimize(number_text(value));
   }
 }
 
@@ -58,9 +58,9 @@ void write_floor(benchmark::State& state, double value) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
     char buf[32];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
-    benchmark::DoNotOptimize(std::string(buf, end));
+    benchmark::DoNotOptimize(
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr);
+    benchmark::DoNotOptimize(buf);
   }
 }
 

@@ -1,5 +1,5 @@
 // How much of a Compute goes into reading and writing field texts. The link
-// routes the store's calls of read_number and write_number through the
+// routes the store's calls of read_number and number_text through the
 // recorders below (GNU ld --wrap), so one Compute per shape leaves the exact
 // texts it read and numbers it wrote. The benchmarks replay just those
 // conversions: through the program's own functions, and through the standard
@@ -31,22 +31,22 @@ Trace* recording = nullptr;
 }  // namespace
 
 // The mangled names of kolbrant::read_number(std::string_view) and
-// kolbrant::write_number(double) under the Itanium ABI with libstdc++.
+// kolbrant::number_text(double) under the Itanium ABI with libstdc++.
 ReadResult real_read_number(std::string_view text) asm(
     "__real__ZN8kolbrant11read_numberESt17basic_string_viewIcSt11char_traitsIcEE");
-std::string real_write_number(double value) asm("__real__ZN8kolbrant12write_numberB5cxx11Ed");
+kolbrant::NumberText real_number_text(double value) asm("__real__ZN8kolbrant11number_textEd");
 ReadResult recording_read_number(std::string_view text) asm(
     "__wrap__ZN8kolbrant11read_numberESt17basic_string_viewIcSt11char_traitsIcEE");
-std::string recording_write_number(double value) asm("__wrap__ZN8kolbrant12write_numberB5cxx11Ed");
+kolbrant::NumberText recording_number_text(double value) asm("__wrap__ZN8kolbrant11number_textEd");
 
 ReadResult recording_read_number(std::string_view text) {
   if (recording) recording->reads.emplace_back(text);
   return real_read_number(text);
 }
 
-std::string recording_write_number(double value) {
+kolbrant::NumberText recording_number_text(double value) {
   if (recording) recording->writes.push_back(value);
-  return real_write_number(value);
+  return real_number_text(value);
 }
 
 namespace {
@@ -65,7 +65,7 @@ Trace trace_of(const Shape& shape) {
 void text_work(benchmark::State& state, const Shape* shape, Trace trace) {
   for (auto _ : state) {
     for (const std::string& text : trace.reads) benchmark::DoNotOptimize(real_read_number(text));
-    for (double value : trace.writes) benchmark::DoNotOptimize(real_write_number(value));
+    for (double value : trace.writes) benchmark::DoNotOptimize(real_number_text(value));
   }
   state.counters["reads"] = static_cast<double>(trace.reads.size());
   state.counters["writes"] = static_cast<double>(trace.writes.size());
@@ -81,8 +81,9 @@ void text_floor(benchmark::State& state, const Shape* shape, Trace trace) {
     }
     for (double value : trace.writes) {
       char buf[32];
-      const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-      benchmark::DoNotOptimize(std::string(buf, end.ptr));
+      benchmark::DoNotOptimize(
+          std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr);
+      benchmark::DoNotOptimize(buf);
     }
   }
   state.SetLabel(std::string(shape->name));

@@ -83,18 +83,17 @@ std::vector<Flaw> flaws(const Shape& shape, const Dimensions& mm) {
   }
   for (const Excess& e : shape.excesses) {
     double parts = d[e.part].value();
+    if (e.second_part) parts += d[*e.second_part].value();
+    if (!(parts > d[e.limit].value())) continue;  // the usual case: nothing to build
     std::string sum(dimension_name(e.part));
     std::vector<Field> fields{e.part};
     if (e.second_part) {
-      parts += d[*e.second_part].value();
       sum += " + " + std::string(dimension_name(*e.second_part));
       fields.push_back(*e.second_part);
     }
-    if (parts > d[e.limit].value()) {
-      fields.push_back(e.limit);
-      const std::string limit(dimension_name(e.limit));
-      found.push_back({fields, sum + " 大于 " + limit + "，不构成实际截面", sum + " > " + limit});
-    }
+    fields.push_back(e.limit);
+    const std::string limit(dimension_name(e.limit));
+    found.push_back({fields, sum + " 大于 " + limit + "，不构成实际截面", sum + " > " + limit});
   }
   return found;
 }

@@ -4,6 +4,11 @@
 
 namespace kolbrant {
 
+void FieldStore::set_text(Field f, std::string_view text) {
+  texts_[index(f)].assign(text);  // keeps the storage of earlier texts
+  value_known_.reset(index(f));
+}
+
 Num FieldStore::operator[](Field f) const {
   const std::size_t i = index(f);
   if (!value_known_[i]) {
@@ -16,8 +21,12 @@ Num FieldStore::operator[](Field f) const {
 }
 
 void FieldStore::write(Field f, Num value) {
-  texts_[index(f)] = write_number(value.value());
-  value_known_.reset(index(f));
+  const std::size_t i = index(f);
+  const NumberText written = number_text(value.value());
+  texts_[i].assign(written.text());  // in the storage it has
+  // Most writes are read back: know now what the new text reads as.
+  value_known_.set(i, written.value.has_value());
+  if (written.value) values_[i] = *written.value;
   record(f);
 }
 
@@ -29,6 +38,7 @@ void FieldStore::write_symmetric(Field f) {
 }
 
 void FieldStore::record(Field f) {
+  last_written_ = f;
   if (!logging_) return;
   if (log_.empty()) log_.reserve(2 * kFieldCount);  // room for a whole Compute at once
   log_.push_back({f, texts_[index(f)]});

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,7 @@ struct Write {
 class FieldStore {
  public:
   const std::string& text(Field f) const { return texts_[index(f)]; }
-  void set_text(Field f, std::string text) {
-    texts_[index(f)] = std::move(text);
-    value_known_.reset(index(f));
-  }
+  void set_text(Field f, std::string_view text);
 
   // A field used as an operand: its text read as a number now.
   Num operator[](Field f) const;
@@ -45,19 +43,26 @@ class FieldStore {
 
   void log_writes(bool on) { logging_ = on; }
   const std::vector<Write>& log() const { return log_; }
-  void clear_log() { log_.clear(); }
+  // The field of the latest write since the log was cleared, logged or not.
+  std::optional<Field> last_written() const { return last_written_; }
+  void clear_log() {
+    log_.clear();
+    last_written_.reset();
+  }
 
  private:
   void record(Field f);
 
   std::array<std::string, kFieldCount> texts_;
-  // What each text reads as, once read: reading is a function of the text
-  // alone, and a Compute reads some texts several times over (x four times in
-  // one formula). Forgotten whenever the text changes.
+  // What each text reads as, once read or written: reading is a function of
+  // the text alone, and a Compute reads some texts several times over (x four
+  // times in one formula). A write keeps what its own text reads as, never the
+  // unrounded number. Forgotten whenever another text is set.
   mutable std::array<double, kFieldCount> values_{};
   mutable std::bitset<kFieldCount> value_known_;
   std::bitset<kFieldCount> symmetric_;
   std::vector<Write> log_;
+  std::optional<Field> last_written_;
   bool logging_ = true;
 };
 

@@ -54,6 +54,36 @@ bool is_ascii(std::string_view s) {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// 10^0 to 10^22, each exact in a double: 10^k is 5^k × 2^k, and 5^22 is the
+// last power of five within the 53 bits of a double's significand.
+constexpr std::array<double, 23> kPowersOf10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest to m × 10^k where one IEEE operation gives it: m and
+// 10^|k| are both exact then, so the product or quotient is rounded once, to
+// the same double as any correct reading of the decimal (Clinger's fast path).
+std::optional<double> exact_decimal(std::uint64_t m, int k) {
+  constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+  if (m > kExactIntegers || k < -22 || k > 22) return std::nullopt;
+  const double whole = static_cast<double>(m);
+  return k < 0 ? whole / kPowersOf10[static_cast<std::size_t>(-k)]
+               : whole * kPowersOf10[static_cast<std::size_t>(k)];
+}
+
+// A decimal of at most 19 digits with an exponent of at most 4, where one
+// IEEE operation reads it.
+std::optional<double> short_decimal(std::string_view whole, std::string_view fraction,
+                                    std::string_view exponent, bool exponent_negative) {
+  if (whole.size() + fraction.size() > 19 || exponent.size() > 4) return std::nullopt;
+  std::uint64_t m = 0;  // below 10^19, within 64 bits
+  for (char c : whole) m = m * 10 + static_cast<unsigned>(c - '0');
+  for (char c : fraction) m = m * 10 + static_cast<unsigned>(c - '0');
+  int e = 0;
+  for (char c : exponent) e = e * 10 + (c - '0');
+  return exact_decimal(m, (exponent_negative ? -e : e) - static_cast<int>(fraction.size()));
+}
+
 std::variant<double, FailureCode> read_ascii(std::string_view s) {
   std::size_t i = 0;
   const std::size_t n = s.size();
@@ -91,6 +121,11 @@ std::variant<double, FailureCode> read_ascii(std::string_view s) {
   const std::size_t number_end = i;
   while (i < n && is_blank(s[i])) ++i;
   if (i != n) return FailureCode::TypeMismatch;
+
+  // Typed dimensions such as 600 or 180.5 need no general conversion.
+  if (const std::optional<double> v = short_decimal(whole, fraction, exponent, exponent_negative)) {
+    return negative ? -*v : *v;
+  }
 
   // The plain form std::from_chars takes: no sign, digits on both sides, the
   // exponent as e or e-. Most texts have it already and are read where they
@@ -144,12 +179,13 @@ std::variant<double, FailureCode> read_ascii(std::string_view s) {
   return negative ? -value : value;
 }
 
-// A positive value rounded to 15 significant digits: d.dddddddddddddd × 10^exponent,
-// the digits without trailing zeros.
+// A positive value rounded to 15 significant digits: d.dddddddddddddd × 10^exponent;
+// as a whole number, significand × 10^(exponent − 14).
 struct Digits {
-  std::array<char, 15> digits;
-  std::size_t count;
+  std::array<char, 15> digits;  // all 15, trailing zeros too
+  std::size_t count;            // up to the last digit that is not 0
   int exponent;
+  std::uint64_t significand;
 };
 
 // The standard library's conversion: exact for every double, but slow.
@@ -165,6 +201,7 @@ Digits digits_by_library(double magnitude) {
   d.count = e_pos - 1;
   std::from_chars(s.data() + e_pos + (s[e_pos + 1] == '+' ? 2 : 1), s.data() + s.size(),
                   d.exponent);
+  for (char c : d.digits) d.significand = d.significand * 10 + static_cast<unsigned>(c - '0');
   while (d.digits[d.count - 1] == '0') --d.count;
   return d;
 }
@@ -220,6 +257,23 @@ std::optional<Scaled> scaled(std::uint64_t m, int e, int s) {
   return Scaled{q, half && (above_half || (q & 1) != 0)};
 }
 
+// "00" to "99" one after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes n < 100^count as exactly 2 × count digits, leading zeros included.
+void put_digit_pairs(std::uint32_t n, std::size_t count, char* out) {
+  for (std::size_t i = count; i-- > 0; n /= 100) {
+    std::copy_n(&kDigitPairs[2 * (n % 100)], 2, out + 2 * i);
+  }
+}
+
 // The same digits as digits_by_library, for the magnitudes a calculation
 // meets (about 1E-13 up to 1E+15), in exact integer arithmetic.
 std::optional<Digits> digits_exact(double magnitude) {
@@ -240,9 +294,13 @@ std::optional<Digits> digits_exact(double magnitude) {
   }
   Digits d{};
   d.exponent = exponent;
-  for (std::size_t i = d.digits.size(); i-- > 0; rounded /= 10) {
-    d.digits[i] = static_cast<char>('0' + rounded % 10);
-  }
+  d.significand = rounded;
+  // Seven digits and eight, each in 32 bits, two digits per division.
+  const auto high = static_cast<std::uint32_t>(rounded / 100'000'000);
+  const auto low = static_cast<std::uint32_t>(rounded % 100'000'000);
+  d.digits[0] = static_cast<char>('0' + high / 1'000'000);
+  put_digit_pairs(high % 1'000'000, 3, &d.digits[1]);
+  put_digit_pairs(low, 4, &d.digits[7]);
   d.count = d.digits.size();
   while (d.digits[d.count - 1] == '0') --d.count;
   return d;
@@ -260,15 +318,23 @@ std::variant<double, FailureCode> read_number(std::string_view text) {
   return read;
 }
 
-std::string write_number(double v) {
-  if (v == 0) return "0";  // -0 too
+NumberText number_text(double v) {
+  NumberText written{};
+  if (v == 0) {  // -0 too
+    written.chars[0] = '0';
+    written.size = 1;
+    written.value = 0.0;
+    return written;
+  }
   const double magnitude = v < 0 ? -v : v;
   const std::optional<Digits> exact = digits_exact(magnitude);
   const Digits d = exact ? *exact : digits_by_library(magnitude);
+  if (const std::optional<double> value = exact_decimal(d.significand, d.exponent - 14)) {
+    written.value = v < 0 ? -*value : *value;  // as the reader negates what it reads
+  }
   const std::string_view digits(d.digits.data(), d.count);
 
-  std::array<char, 48> buf;
-  char* out = buf.data();
+  char* out = written.chars.data();
   auto put = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
   if (v < 0) put("-");
   if (d.exponent < -4 || d.exponent >= 15) {
@@ -280,23 +346,30 @@ std::string write_number(double v) {
     put(d.exponent < 0 ? "E-" : "E+");
     const int magnitude_of_exponent = d.exponent < 0 ? -d.exponent : d.exponent;
     if (magnitude_of_exponent < 10) put("0");
-    out = std::to_chars(out, buf.data() + buf.size(), magnitude_of_exponent).ptr;
+    out =
+        std::to_chars(out, written.chars.data() + written.chars.size(), magnitude_of_exponent).ptr;
   } else if (d.exponent >= 0) {
+    // All 15 digits at once: past the significant ones they are the zeros a
+    // whole number ends in. A fraction moves one place right for the point.
     const auto whole = static_cast<std::size_t>(d.exponent) + 1;
-    if (digits.size() <= whole) {
-      put(digits);
-      out = std::fill_n(out, whole - digits.size(), '0');
+    std::copy_n(d.digits.data(), d.digits.size(), out);
+    if (d.count <= whole) {
+      out += whole;
     } else {
-      put(digits.substr(0, whole));
-      put(".");
-      put(digits.substr(whole));
+      std::copy_backward(out + whole, out + d.count, out + d.count + 1);
+      out[whole] = '.';
+      out += d.count + 1;
     }
   } else {
-    put("0.");
-    out = std::fill_n(out, -d.exponent - 1, '0');
-    put(digits);
+    const auto zeros = static_cast<std::size_t>(-d.exponent - 1);  // 0 to 3
+    std::copy_n("0.000", 5, out);
+    std::copy_n(d.digits.data(), d.digits.size(), out + 2 + zeros);
+    out += 2 + zeros + d.count;
   }
-  return std::string(buf.data(), out);
+  written.size = static_cast<std::size_t>(out - written.chars.data());
+  return written;
 }
+
+std::string write_number(double v) { return std::string(number_text(v).text()); }
 
 }  // namespace kolbrant

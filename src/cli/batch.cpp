@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/number_text.h"
 #include "cli/csv.h"
 #include "cli/exit_status.h"
 #include "cli/section.h"
@@ -74,8 +75,11 @@ bool compute_row(const Columns& columns, const std::vector<std::string>& cells, 
     }
   }
   const Evaluation e = evaluate(*shape, fields);
-  for (const Result& r : kResults) writer.cell(e.outcome.ok() ? fields.text(r.field) : "");
-  for (const std::string& text : e.extended) writer.cell(text);
+  // Result fields hold number texts, "对称" or the window's defaults: nothing to quote.
+  for (const Result& r : kResults) writer.plain_cell(e.outcome.ok() ? fields.text(r.field) : "");
+  for (std::size_t i = 0; i < kExtended.size(); ++i) {
+    writer.plain_cell(e.extended ? number_text((*e.extended)[i]).text() : "");
+  }
   writer.cell(warning_text(e.flaws));
   writer.cell(failure_cell(e));
   writer.end_row();
@@ -132,6 +136,7 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
     write_header(writer, cells);
 
     FieldStore fields;
+    fields.log_writes(false);  // a row needs only its texts and its last write
     while (reader.next(cells)) {
       if (cells.size() > columns.count) {
         throw CsvError{reader.line(), std::to_string(cells.size()) + " cells, the header has " +

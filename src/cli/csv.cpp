@@ -35,6 +35,14 @@ int CsvReader::peek(std::size_t ahead) {
   return static_cast<unsigned char>(buffer_[pos_ + ahead]);
 }
 
+template <typename Plain>
+void CsvReader::take_run(std::string& cell, Plain plain) {
+  std::size_t end = pos_;
+  while (end < end_ && plain(buffer_[end])) ++end;
+  cell.append(buffer_.data() + pos_, end - pos_);
+  pos_ = end;
+}
+
 std::size_t CsvReader::line_end() {
   const int c = peek();
   if (c == '\n') return 1;
@@ -60,6 +68,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
       const long opened = line_;
       ++pos_;
       for (;;) {
+        take_run(cell, [](char c) { return c != '"' && c != '\n'; });
         const int c = peek();
         if (c == kEnd) throw CsvError{opened, "unbalanced quote"};
         ++pos_;
@@ -75,9 +84,15 @@ bool CsvReader::next(std::vector<std::string>& cells) {
         throw CsvError{line_, "text after a closing quote"};
       }
     } else {
-      for (int c; (c = peek()) != ',' && c != kEnd && line_end() == 0; ++pos_) {
+      for (;;) {
+        take_run(cell, [](char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; });
+        const int c = peek();  // refills the buffer when the run reached its end
+        if (c == ',' || c == kEnd || line_end() != 0) break;
         if (c == '"') throw CsvError{line_, "quote inside an unquoted cell"};
-        cell += static_cast<char>(c);
+        if (c == '\r') {  // a lone CR is text
+          cell += '\r';
+          ++pos_;
+        }
       }
     }
     if (peek() != ',') break;
@@ -94,18 +109,32 @@ bool CsvReader::next(std::vector<std::string>& cells) {
 }
 
 void CsvWriter::cell(std::string_view text) {
-  if (row_started_) row_ += ',';
-  row_started_ = true;
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    row_ += text;
+  // One look at each byte decides; find_first_of would search the set of four
+  // for every byte of the cell.
+  const auto needs_quotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(text.begin(), text.end(), needs_quotes)) {
+    plain_cell(text);
     return;
   }
+  start_cell();
   row_ += '"';
-  for (char c : text) {
-    if (c == '"') row_ += '"';
-    row_ += c;
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;
+       text.remove_prefix(quote + 1)) {
+    row_ += text.substr(0, quote + 1);
+    row_ += '"';  // doubled
   }
+  row_ += text;
   row_ += '"';
+}
+
+void CsvWriter::plain_cell(std::string_view text) {
+  start_cell();
+  row_ += text;
+}
+
+void CsvWriter::start_cell() {
+  if (row_started_) row_ += ',';
+  row_started_ = true;
 }
 
 void CsvWriter::end_row() {

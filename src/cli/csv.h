@@ -38,6 +38,10 @@ class CsvReader {
  private:
   int peek(std::size_t ahead = 0);
   std::size_t line_end();  // 1 for LF, 2 for CRLF at the cursor, else 0
+  // Appends the bytes from the cursor on that are `plain`, as far as the
+  // buffer holds them: whole runs at once instead of byte by byte.
+  template <typename Plain>
+  void take_run(std::string& cell, Plain plain);
 
   std::istream& in_;
   std::vector<char> buffer_;
@@ -53,9 +57,13 @@ class CsvWriter {
   CsvWriter(std::ostream& out, std::string_view line_end) : out_(out), line_end_(line_end) {}
 
   void cell(std::string_view text);
+  // A cell known to hold no comma, quote or line break, written as it is.
+  void plain_cell(std::string_view text);
   void end_row();
 
  private:
+  void start_cell();  // the comma after the row's previous cell
+
   std::ostream& out_;
   std::string line_end_;
   std::string row_;  // written whole, one stream operation per row

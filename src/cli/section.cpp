@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "calc/explain.h"
-#include "calc/number_text.h"
 #include "calc/section_properties.h"
 #include "shapes/shapes.h"
 
@@ -26,19 +25,17 @@ constexpr Alias kAliases[] = {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::array<std::string, kExtended.size()> extended_properties(const Shape& shape,
-                                                              Dimensions millimetres) {
+std::optional<std::array<double, kExtended.size()>> extended_properties(const Shape& shape,
+                                                                        Dimensions millimetres) {
   Dimensions metres;
   for (Field input : shape.inputs) metres[input] = millimetres[input].value() / 1000;
   const SectionProperties p = section_properties(shape.outline(metres));
-  const double values[] = {p.Ixy, p.I1, p.I2, p.theta, p.ix * 1000, p.iy * 1000};
-  static_assert(std::size(values) == kExtended.size());
-  std::array<std::string, kExtended.size()> texts;
+  const std::array<double, kExtended.size()> values = {p.Ixy,   p.I1,        p.I2,
+                                                       p.theta, p.ix * 1000, p.iy * 1000};
   if (p.area == 0 || !std::ranges::all_of(values, [](double v) { return std::isfinite(v); })) {
-    return texts;
+    return std::nullopt;
   }
-  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = write_number(values[i]);
-  return texts;
+  return values;
 }
 
 }  // namespace
@@ -77,17 +74,16 @@ bool has_input(const Shape& shape, Field input) {
 }
 
 void open_window(const Shape& shape, FieldStore& fields) {
-  for (Field f : kAllFields) fields.set_text(f, "");
-  for (const FieldRow& row : shape.window.fields) fields.set_text(row.field, std::string(row.text));
+  std::array<std::string_view, kFieldCount> texts{};  // "" for a field the window lacks
+  for (const FieldRow& row : shape.window.fields) texts[index(row.field)] = row.text;
+  for (Field f : kAllFields) fields.set_text(f, texts[index(f)]);  // each field once
 }
 
 Evaluation evaluate(const Shape& shape, FieldStore& fields) {
   Evaluation e;
   e.outcome = compute(shape, fields);
   e.at_fault = e.outcome.field;
-  if (!e.outcome.ok() && !e.at_fault && !fields.log().empty()) {
-    e.at_fault = fields.log().back().field;
-  }
+  if (!e.outcome.ok() && !e.at_fault) e.at_fault = fields.last_written();
   const std::optional<Dimensions> millimetres = read_inputs(shape, fields);
   if (!millimetres) return e;
   e.flaws = flaws(shape, *millimetres);

@@ -59,12 +59,13 @@ struct Evaluation {
   // The input that could not be read, or else the last field written before
   // the failure: the value the failing operation worked on.
   std::optional<Field> at_fault;
-  std::vector<Flaw> flaws;                             // empty when an input is no number
-  std::array<std::string, kExtended.size()> extended;  // all empty unless a real section of area
+  std::vector<Flaw> flaws;  // empty when an input is no number
+  // Only for a real section of area, and then all finite; written as numbers.
+  std::optional<std::array<double, kExtended.size()>> extended;
 };
 
-// Runs the Compute procedure on `fields` (whose write log must be on and
-// empty) and adds the flaws and the extended properties.
+// Runs the Compute procedure on `fields` (whose write log must have been
+// cleared; it may be off) and adds the flaws and the extended properties.
 Evaluation evaluate(const Shape& shape, FieldStore& fields);
 
 // "13 type mismatch TT1": number, name and the field at fault.

@@ -1,5 +1,6 @@
 #include "cli/single.h"
 
+#include "calc/number_text.h"
 #include "cli/exit_status.h"
 #include "cli/section.h"
 
@@ -23,7 +24,8 @@ int run_single(const Shape& shape, std::span<const Typed> typed, bool trace, std
       out << name(r.field) << '\t' << fields.text(r.field) << '\t' << r.unit << '\n';
     }
     for (std::size_t i = 0; i < kExtended.size(); ++i) {
-      out << kExtended[i].name << '\t' << e.extended[i] << '\t' << kExtended[i].unit << '\n';
+      out << kExtended[i].name << '\t' << (e.extended ? write_number((*e.extended)[i]) : "") << '\t'
+          << kExtended[i].unit << '\n';
     }
   }
   if (!e.flaws.empty()) {

@@ -203,5 +203,19 @@ TEST(FieldOperand, EveryReadSeesTheTextAsItStandsNow) {
   EXPECT_EQ(f[Ix].value(), 4);
 }
 
+// A failure names the field of the last write; a store that logs nothing
+// still knows it, until the log is cleared for the next run.
+TEST(FieldStoreLog, TheLastWriteIsKnownWithTheLogOffUntilTheLogIsCleared) {
+  FieldStore f;
+  f.log_writes(false);
+  EXPECT_EQ(f.last_written(), std::nullopt);
+  f.write(A, 0.5);
+  f.write_symmetric(y);
+  EXPECT_EQ(f.last_written(), y);
+  EXPECT_TRUE(f.log().empty());
+  f.clear_log();
+  EXPECT_EQ(f.last_written(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kolbrant

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -42,6 +44,32 @@ TEST(ReadNumber, AcceptsPlainSignedDecimalAndExponentForms) {
     const auto read = read_number(c.text);
     ASSERT_TRUE(std::holds_alternative<double>(read)) << c.text;
     EXPECT_EQ(std::get<double>(read), c.value) << c.text;
+  }
+}
+
+// Short decimals, the texts typed and written most, read as the C library
+// reads them, bit for bit: with and without a point, an exponent, a sign,
+// leading and trailing zeros, up to 19 digits and beyond.
+TEST(ReadNumber, ShortDecimalsReadAsTheCLibraryReadsThem) {
+  std::mt19937_64 random(404);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 21), exponent(-40, 40);
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int count = length(random);
+    const int point = static_cast<int>(random() % static_cast<unsigned>(count + 1));
+    for (int d = 0; d < count; ++d) {
+      if (d == point && d > 0) text += '.';
+      text += static_cast<char>('0' + digit(random));
+    }
+    if (random() % 3 == 0) {
+      text += random() % 2 ? 'E' : 'e';
+      text += std::to_string(exponent(random));
+    }
+    const auto read = read_number(text);
+    ASSERT_TRUE(std::holds_alternative<double>(read)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<double>(read)),
+              std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)))
+        << text;
   }
 }
 
@@ -107,15 +135,23 @@ TEST(WriteNumber, WritesTheShortestTextOfThe15DigitValue) {
 }
 
 // The written text reads back as the C library's 15-digit rounding of v, and
-// writing that value again gives the same text.
+// writing that value again gives the same text. Where the writer tells what
+// the text reads as, that is the very double read, bit for bit.
 void expect_15_digit_text(double v) {
-  const std::string text = write_number(v);
+  const NumberText written = number_text(v);
+  const std::string text(written.text());
+  EXPECT_EQ(write_number(v), text);
   char expected[40];
   std::snprintf(expected, sizeof expected, "%.14e", v);  // C locale: the test's own
   const auto read = read_number(text);
   ASSERT_TRUE(std::holds_alternative<double>(read)) << text;
   EXPECT_EQ(std::get<double>(read), std::strtod(expected, nullptr)) << text << " for " << expected;
   EXPECT_EQ(write_number(std::get<double>(read)), text);
+  if (written.value) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*written.value),
+              std::bit_cast<std::uint64_t>(std::get<double>(read)))
+        << text << " told " << *written.value;
+  }
 }
 
 TEST(WriteNumber, ReadingAWrittenTextGivesExactlyThe15DigitValue) {
@@ -137,6 +173,7 @@ TEST(WriteNumber, RoundsTiesToEvenAndCarriesAcrossPowersOfTen) {
     }
   }
   EXPECT_EQ(write_number(5.217524068977485e14), "521752406897748");
+  EXPECT_EQ(number_text(5.217524068977485e14).value, 521752406897748.0);
   EXPECT_EQ(write_number(1.313177789754375e14), "131317778975438");
   for (int p = -14; p <= 16; ++p) {
     double below = std::pow(10.0, p), above = below;
@@ -144,6 +181,25 @@ TEST(WriteNumber, RoundsTiesToEvenAndCarriesAcrossPowersOfTen) {
       expect_15_digit_text(below = std::nextafter(below, 0.0));
       expect_15_digit_text(above = std::nextafter(above, 1e300));
     }
+  }
+}
+
+// The field store keeps what the writer tells instead of reading the text
+// again, so the writer must tell it for every magnitude a calculation meets.
+TEST(WriteNumber, TellsWhatTheTextReadsAsForTheMagnitudesOfACalculation) {
+  std::mt19937_64 random(31);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  for (int exponent = -8; exponent <= 36; ++exponent) {
+    for (double sign : {1.0, -1.0}) {
+      const double v = sign * mantissa(random) * std::pow(10.0, exponent);
+      const NumberText written = number_text(v);
+      ASSERT_TRUE(written.value) << v;
+      EXPECT_EQ(*written.value, std::get<double>(read_number(written.text()))) << v;
+    }
+  }
+  for (double zero : {0.0, -0.0}) {
+    ASSERT_TRUE(number_text(zero).value);
+    EXPECT_FALSE(std::signbit(*number_text(zero).value));  // "0" reads as +0
   }
 }
 

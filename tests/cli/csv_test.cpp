@@ -85,8 +85,8 @@ TEST(CsvReader, RecordsThatCrossTheReadChunkAreWhole) {
 }
 
 TEST(CsvWriter, QuotesOnlyWhatNeedsItAndReadsBackUnchanged) {
-  const std::vector<std::string> cells = {"plain", "a,b", "say \"hi\"", "two\nlines",
-                                          "cr\r",  "",    "十",         " spaced "};
+  const std::vector<std::string> cells = {"plain", "a,b", "say \"hi\"", "two\nlines", "cr\r",
+                                          "",      "十",  " spaced ",   "\"\"q\""};
   std::ostringstream out;
   CsvWriter writer(out, "\r\n");
   for (int row = 0; row < 2; ++row) {
@@ -94,7 +94,7 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsItAndReadsBackUnchanged) {
     writer.end_row();
   }
   const std::string line =
-      "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\",,十, spaced \r\n";
+      "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\",,十, spaced ,\"\"\"\"\"q\"\"\"\r\n";
   EXPECT_EQ(out.str(), line + line);
   EXPECT_EQ(records_of(out.str()), (Records{cells, cells}));
 }

@@ -66,7 +66,7 @@ TEST(Evaluation, FailureNamesTheUnreadableInputOrElseTheLastFieldWritten) {
     const Evaluation e = evaluate(kLShape, fields);
     EXPECT_EQ(failure_cell(e), c.cell);
     EXPECT_EQ(explanation(e, fields).find('\n'), std::string::npos);
-    for (const std::string& text : e.extended) EXPECT_EQ(text, "");
+    EXPECT_FALSE(e.extended);
   }
 }
 

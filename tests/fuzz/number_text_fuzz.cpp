@@ -1,7 +1,8 @@
 // The number reader on any bytes: a text reads as a finite number or fails
 // with a type mismatch or an overflow, and agrees with the C library where
 // both read plain ASCII; a number read and written back reads again as its
-// value rounded to 15 significant digits.
+// value rounded to 15 significant digits, which is the value the writer tells.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(std::isfinite(v), "a number read is finite", text);
   if (ascii(text)) agrees_with_strtod(text, read);
 
-  const std::string written = kolbrant::write_number(v);
+  const kolbrant::NumberText text_of_v = kolbrant::number_text(v);
+  const std::string written(text_of_v.text());
   const double expected = rounded_to_15_digits(v);
   const auto again = kolbrant::read_number(written);
   if (std::isinf(expected)) {
@@ -79,6 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(std::holds_alternative<double>(again), "a written text reads as a number", written);
   require(std::get<double>(again) == expected, "a written text reads as the 15-digit value",
           written);
+  if (text_of_v.value) {
+    require(std::bit_cast<std::uint64_t>(*text_of_v.value) ==
+                std::bit_cast<std::uint64_t>(std::get<double>(again)),
+            "what the writer says its text reads as is what the text reads as", written);
+  }
   require(kolbrant::write_number(expected) == written, "writing the 15-digit value again", written);
   return 0;
 }
