@@ -132,7 +132,7 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
     if (!reader.next(cells)) throw CsvError{1, "no header"};
     const Columns columns = read_header(cells, reader.line());
     CsvWriter writer(out, reader.crlf() ? "\r\n" : "\n");
-    if (reader.byte_order_mark()) out << "\xEF\xBB\xBF";
+    if (reader.byte_order_mark()) out << kByteOrderMark;
     write_header(writer, cells);
 
     FieldStore fields;

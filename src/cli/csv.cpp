@@ -112,7 +112,9 @@ void CsvWriter::cell(std::string_view text) {
   // One look at each byte decides; find_first_of would search the set of four
   // for every byte of the cell.
   const auto needs_quotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-  if (std::none_of(text.begin(), text.end(), needs_quotes)) {
+  // A cell that begins with a byte-order mark is quoted too: at the start of a
+  // file a reader would take the bare mark for the file's own and drop it.
+  if (std::none_of(text.begin(), text.end(), needs_quotes) && !text.starts_with(kByteOrderMark)) {
     plain_cell(text);
     return;
   }

@@ -9,6 +9,9 @@
 
 namespace kolbrant::cli {
 
+// The UTF-8 byte-order mark that spreadsheets put at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // A file that breaks the quoting rules or the shape of its header.
 struct CsvError {
   long line;  // the physical line, counted from 1, where the fault lies

@@ -99,5 +99,16 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsItAndReadsBackUnchanged) {
   EXPECT_EQ(records_of(out.str()), (Records{cells, cells}));
 }
 
+TEST(CsvWriter, FirstCellBeginningWithAByteOrderMarkSurvivesTheRoundTrip) {
+  // Bare at the start of a file, the mark would be read as the file's own.
+  std::ostringstream out;
+  CsvWriter writer(out, "\n");
+  writer.cell("\xEF\xBB\xBFid");
+  writer.cell("shape");
+  writer.end_row();
+  EXPECT_EQ(out.str(), "\"\xEF\xBB\xBFid\",shape\n");
+  EXPECT_EQ(records_of(out.str()), (Records{{"\xEF\xBB\xBFid", "shape"}}));
+}
+
 }  // namespace
 }  // namespace kolbrant::cli
