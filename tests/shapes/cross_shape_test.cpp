@@ -16,7 +16,7 @@ using testing::readable;
 using testing::shown_as_in_window;
 using testing::texts_like;
 
-using Texts = std::initializer_list<std::pair<Field, const char*>>;
+using testing::Texts;
 
 constexpr Texts kSecondSet = {{TL1, "800"}, {TL2, "600"}, {TT1, "200"}, {TT2, "300"}};
 

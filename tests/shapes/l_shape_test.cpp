@@ -53,41 +53,35 @@ TEST(LShape, UnequalArmsWriteTheFieldsInOrder) {
 
 struct Final {
   const char* what;
-  std::initializer_list<std::pair<Field, const char*>> inputs;
-  const char *A_text, *x_text, *y_text, *Ix_text, *Iy_text, *b_text, *h_text;
+  testing::Texts inputs;
+  testing::Texts results;
 };
 
 TEST(LShape, DegenerateAndImplausibleInputsAreComputedAsWritten) {
   const Final cases[] = {
       {"no vertical arm: a 600 × 180 rectangle",
        {{TT2, "0"}, {TL2, "777"}},
-       "0.108",
-       "90",
-       "300",
-       "0.0002916",
-       "0.00324",
-       "600",
-       "180"},
+       {{A, "0.108"},
+        {x, "90"},
+        {y, "300"},
+        {Ix, "0.0002916"},
+        {Iy, "0.00324"},
+        {b, "600"},
+        {h, "180"}}},
       {"thickness larger than its length",
        {{TL1, "100"}},
-       "0.0936",
-       "332.31",
-       "82.31",
-       "0.0024684",
-       "0.0002424",
-       "174",
-       "554"},
+       {{A, "0.0936"},
+        {x, "332.31"},
+        {y, "82.31"},
+        {Ix, "0.0024684"},
+        {Iy, "0.0002424"},
+        {b, "174"},
+        {h, "554"}}},
   };
   for (const auto& c : cases) {
     FieldStore f = fields_of(kLShape, c.inputs);
     ASSERT_TRUE(compute(kLShape, f).ok()) << c.what;
-    EXPECT_EQ(f.text(A), c.A_text) << c.what;
-    EXPECT_EQ(f.text(x), c.x_text) << c.what;
-    EXPECT_EQ(f.text(y), c.y_text) << c.what;
-    EXPECT_EQ(f.text(Ix), c.Ix_text) << c.what;
-    EXPECT_EQ(f.text(Iy), c.Iy_text) << c.what;
-    EXPECT_EQ(f.text(b), c.b_text) << c.what;
-    EXPECT_EQ(f.text(h), c.h_text) << c.what;
+    EXPECT_EQ(testing::texts_like(f, c.results), readable(c.results)) << c.what;
   }
 }
 

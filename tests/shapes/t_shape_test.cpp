@@ -55,41 +55,35 @@ TEST(TShape, UnequalOverhangsWriteTheFieldsInOrder) {
 
 struct Final {
   const char* what;
-  std::initializer_list<std::pair<Field, const char*>> inputs;
-  const char *A_text, *x_text, *y_text, *Ix_text, *Iy_text, *b_text, *h_text;
+  testing::Texts inputs;
+  testing::Texts results;
 };
 
 TEST(TShape, DegenerateInputsLeaveAPlainRectangle) {
   const Final cases[] = {
       {"no stem: the flange alone, 600 × 180",
        {{TT1, "0"}},
-       "0.108",
-       "90",
-       "300",
-       "0.0002916",
-       "0.00324",
-       "600",
-       "180"},
+       {{A, "0.108"},
+        {x, "90"},
+        {y, "300"},
+        {Ix, "0.0002916"},
+        {Iy, "0.00324"},
+        {b, "600"},
+        {h, "180"}}},
       {"no overhangs: the stem over the full depth, 180 × 780",
        {{TL1, "0"}, {TL2, "0"}},
-       "0.1404",
-       "390",
-       "90",
-       "0.0071183",
-       "0.0003791",
-       "180",
-       "780"},
+       {{A, "0.1404"},
+        {x, "390"},
+        {y, "90"},
+        {Ix, "0.0071183"},
+        {Iy, "0.0003791"},
+        {b, "180"},
+        {h, "780"}}},
   };
   for (const auto& c : cases) {
     FieldStore f = fields_of(kTShape, c.inputs);
     ASSERT_TRUE(compute(kTShape, f).ok()) << c.what;
-    EXPECT_EQ(f.text(A), c.A_text) << c.what;
-    EXPECT_EQ(f.text(x), c.x_text) << c.what;
-    EXPECT_EQ(f.text(y), c.y_text) << c.what;
-    EXPECT_EQ(f.text(Ix), c.Ix_text) << c.what;
-    EXPECT_EQ(f.text(Iy), c.Iy_text) << c.what;
-    EXPECT_EQ(f.text(b), c.b_text) << c.what;
-    EXPECT_EQ(f.text(h), c.h_text) << c.what;
+    EXPECT_EQ(testing::texts_like(f, c.results), readable(c.results)) << c.what;
   }
 }
 

@@ -16,7 +16,7 @@ using testing::readable;
 using testing::shown_as_in_window;
 using testing::texts_like;
 
-using Texts = std::initializer_list<std::pair<Field, const char*>>;
+using testing::Texts;
 
 constexpr std::pair<Field, const char*> kSecondSet[] = {{TL1, "500"}, {TL2, "700"}, {TL3, "800"},
                                                         {TT1, "200"}, {TT2, "150"}, {TT3, "250"}};

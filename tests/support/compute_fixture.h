@@ -11,6 +11,9 @@
 
 namespace kolbrant::testing {
 
+// Field texts as a table reads them: {{A, "0.1836"}, {x, "213.53"}}.
+using Texts = std::initializer_list<std::pair<Field, const char*>>;
+
 // A window's fields with the design's default texts, as when it is first shown.
 inline FieldStore fields_of(const Shape& shape,
                             std::initializer_list<std::pair<Field, const char*>> typed = {}) {
