@@ -57,13 +57,9 @@ TEST(ChannelShape, UnequalFlangesWriteTheFieldsInOrder) {
 TEST(ChannelShape, NoFlangesLeaveTheWebAlone) {
   FieldStore f = fields_of(kChannelShape, {{TT1, "0"}, {TT2, "0"}});
   ASSERT_TRUE(compute(kChannelShape, f).ok());
-  EXPECT_EQ(f.text(A), "0.108");
-  EXPECT_EQ(f.text(x), "300");
-  EXPECT_EQ(f.text(y), "90");
-  EXPECT_EQ(f.text(Ix), "0.00324");
-  EXPECT_EQ(f.text(Iy), "0.0002916");
-  EXPECT_EQ(f.text(b), "180");
-  EXPECT_EQ(f.text(h), "600");
+  const testing::Texts expected = {{A, "0.108"},      {x, "300"}, {y, "90"}, {Ix, "0.00324"},
+                                   {Iy, "0.0002916"}, {b, "180"}, {h, "600"}};
+  EXPECT_EQ(testing::texts_like(f, expected), testing::readable(expected));
 }
 
 TEST(ChannelShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {

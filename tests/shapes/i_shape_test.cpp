@@ -54,13 +54,9 @@ TEST(IShape, UnequalFlangesWriteTheFieldsInOrder) {
 TEST(IShape, NoFlangesLeaveTheWebAlone) {
   FieldStore f = fields_of(kIShape, {{TT1, "0"}, {TT2, "0"}});
   ASSERT_TRUE(compute(kIShape, f).ok());
-  EXPECT_EQ(f.text(A), "0.108");
-  EXPECT_EQ(f.text(x), "300");
-  EXPECT_EQ(f.text(y), "对称");
-  EXPECT_EQ(f.text(Ix), "0.00324");
-  EXPECT_EQ(f.text(Iy), "0.0002916");
-  EXPECT_EQ(f.text(b), "180");
-  EXPECT_EQ(f.text(h), "600");
+  const testing::Texts expected = {{A, "0.108"},      {x, "300"}, {y, "对称"}, {Ix, "0.00324"},
+                                   {Iy, "0.0002916"}, {b, "180"}, {h, "600"}};
+  EXPECT_EQ(testing::texts_like(f, expected), testing::readable(expected));
 }
 
 TEST(IShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
