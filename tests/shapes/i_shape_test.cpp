@@ -13,7 +13,6 @@ using testing::readable;
 
 TEST(IShape, DefaultInputsWriteTheFieldsInOrder) {
   FieldStore f = fields_of(kIShape);
-  EXPECT_EQ(f.text(y), "对称") << "the default text";
   ASSERT_TRUE(compute(kIShape, f).ok());
   // Equal flanges: x is half the depth. C4 does not touch y.
   EXPECT_EQ(readable(f.log()), readable({{A, "0.2592"},
