@@ -49,6 +49,7 @@ Evaluation evaluate(const Shape& shape, FieldStore& fields) {
   e.flaws = flaws(shape, *e.outcome.millimetres);
   if (e.outcome.ok() && e.flaws.empty()) {
     e.properties = outline_properties(shape, *e.outcome.millimetres);
+    e.checks = check_jgj149(shape, *e.outcome.millimetres);
   }
   return e;
 }

@@ -9,6 +9,7 @@
 #include "calc/compute.h"
 #include "calc/explain.h"
 #include "calc/field_store.h"
+#include "calc/jgj149.h"
 #include "calc/section_properties.h"
 #include "calc/shape.h"
 
@@ -34,19 +35,25 @@ inline constexpr std::array<Result, 7> kResults = {{{Field::A, "m2"},
                                                     {Field::h, "mm"}}};
 
 // What the window cannot show, taken from the section's outline: product of
-// area, principal moments and their axis, radii of gyration.
+// area, principal moments and their axis, radii of gyration, the least one,
+// and the elastic section moduli to the extreme fibres.
 struct Quantity {
   std::string_view name, unit;
   double SectionProperties::*member;
   double scale;  // from the property's unit to the one reported
 };
-inline constexpr std::array<Quantity, 6> kExtended = {{
+inline constexpr std::array<Quantity, 11> kExtended = {{
     {"Ixy", "m4", &SectionProperties::Ixy, 1},
     {"I1", "m4", &SectionProperties::I1, 1},
     {"I2", "m4", &SectionProperties::I2, 1},
     {"theta", "deg", &SectionProperties::theta, 1},
     {"ix", "mm", &SectionProperties::ix, 1000},
     {"iy", "mm", &SectionProperties::iy, 1000},
+    {"imin", "mm", &SectionProperties::i_min, 1000},
+    {"Wx_top", "m3", &SectionProperties::W_top, 1},
+    {"Wx_bottom", "m3", &SectionProperties::W_bottom, 1},
+    {"Wy_left", "m3", &SectionProperties::W_left, 1},
+    {"Wy_right", "m3", &SectionProperties::W_right, 1},
 }};
 
 // The value reported for a quantity (a product with 1 is exact).
@@ -65,14 +72,17 @@ struct Evaluation {
   std::vector<Flaw> flaws;  // empty when an input is no number
   // From the outline, only for a real section of area, and then all finite.
   std::optional<SectionProperties> properties;
+  // The JGJ 149 checks of the legs, for a computed section whose inputs have
+  // no flaws.
+  std::optional<Jgj149Checks> checks;
 
   bool ok() const { return outcome.ok(); }
 };
 
 // Runs the Compute procedure once on `fields`, which hold the texts it starts
 // from and get the texts it leaves; their write log is cleared first (it may
-// be off). Adds the explanation of a failure, the flaws of the inputs and the
-// properties of the outline.
+// be off). Adds the explanation of a failure, the flaws of the inputs, the
+// properties of the outline and the checks of the legs.
 Evaluation evaluate(const Shape& shape, FieldStore& fields);
 
 }  // namespace kolbrant

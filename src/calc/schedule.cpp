@@ -5,7 +5,8 @@
 namespace kolbrant {
 
 namespace {
-constexpr std::size_t kWarningColumn = kResults.size() + kExtended.size();
+constexpr std::size_t kJgj149Column = kResults.size() + kExtended.size();
+constexpr std::size_t kWarningColumn = kJgj149Column + 1;
 constexpr std::size_t kErrorColumn = kWarningColumn + 1;
 }  // namespace
 
@@ -31,7 +32,8 @@ std::string_view result_column_name(std::size_t column) {
   if (column < kResults.size()) return name(kResults[column].field);
   column -= kResults.size();
   if (column < kExtended.size()) return kExtended[column].name;
-  return column == kExtended.size() ? "warning" : "error";
+  if (column == kExtended.size()) return "jgj149";
+  return column == kExtended.size() + 1 ? "warning" : "error";
 }
 
 ScheduleRow::ScheduleRow(std::span<const Shape* const> shapes) : shapes_(shapes) {
@@ -42,6 +44,7 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   const std::string& shape_cell = cells[*columns.shape];
   shape_ = shape_named(shapes_, shape_cell);
   warning_.clear();
+  jgj149_.clear();
   if (shape_ == nullptr) {
     evaluation_ = {};
     error_ = shape_cell.empty() ? "unknown shape" : "unknown shape " + shape_cell;
@@ -59,11 +62,13 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
       extended_[i] = number_text(reported(kExtended[i], *evaluation_.properties));
     }
   }
+  if (evaluation_.checks) summary_text(*evaluation_.checks, jgj149_);
   warning_ = warning_text(evaluation_.flaws);
   error_ = failure_cell(evaluation_);
 }
 
 std::string_view ScheduleRow::cell(std::size_t column) const {
+  if (column == kJgj149Column) return jgj149_;
   if (column == kWarningColumn) return warning_;
   if (column == kErrorColumn) return error_;
   if (!ok()) return "";

@@ -35,9 +35,11 @@ struct HeaderError {
 ScheduleColumns read_header(std::span<const std::string> header);
 
 // The result columns, in the order they follow a row's own cells: the
-// window's results, the properties from the outline, the flaws (warning) and
-// the failure (error).
-inline constexpr std::size_t kResultColumnCount = kResults.size() + kExtended.size() + 2;
+// window's results, the properties from the outline, the JGJ 149 findings
+// that do not hold (jgj149), the flaws (warning) and the failure (error).
+inline constexpr std::size_t kResultColumnCount = kResults.size() + kExtended.size() + 3;
+// The last result columns hold texts; the others, numbers only.
+inline constexpr std::size_t kTextResultColumns = 3;
 std::string_view result_column_name(std::size_t column);
 
 // One row of a schedule, computed; used again for the next row, keeping its
@@ -55,8 +57,8 @@ class ScheduleRow {
   const FieldStore& fields() const { return fields_; }
   bool ok() const { return shape_ != nullptr && evaluation_.ok(); }
 
-  // The text of a result column. Only the last two can hold a comma, a
-  // quote or a line break.
+  // The text of a result column. Only the last kTextResultColumns can hold a
+  // comma, a quote or a line break.
   std::string_view cell(std::size_t column) const;
 
  private:
@@ -65,7 +67,7 @@ class ScheduleRow {
   FieldStore fields_;
   Evaluation evaluation_;
   std::array<NumberText, kExtended.size()> extended_{};
-  std::string warning_, error_;
+  std::string jgj149_, warning_, error_;
 };
 
 }  // namespace kolbrant

@@ -1,5 +1,6 @@
 #include "calc/section_properties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -37,6 +38,20 @@ SectionProperties section_properties(const Outline& outline) {
   if (p.theta <= -90) p.theta += 180;
   p.ix = std::sqrt(p.Ix / p.area);
   p.iy = std::sqrt(p.Iy / p.area);
+
+  p.i_min = std::sqrt(p.I2 / p.area);
+  double left = p.u, right = p.u, bottom = p.v, top = p.v;
+  for (const Piece& r : outline) {
+    left = std::min(left, r.u);
+    right = std::max(right, r.u + r.width);
+    bottom = std::min(bottom, r.v);
+    top = std::max(top, r.v + r.height);
+  }
+  p.W_top = p.Ix / (top - p.v);
+  p.W_bottom = p.Ix / (p.v - bottom);
+  p.W_left = p.Iy / (p.u - left);
+  p.W_right = p.Iy / (right - p.u);
+  p.rectangle_ratio = std::sqrt(std::sqrt(144 * p.Ix * p.Iy)) / p.area;
   return p;
 }
 

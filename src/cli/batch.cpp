@@ -27,10 +27,11 @@ void write_header(CsvWriter& w, const std::vector<std::string>& header) {
 // Writes the row's own cells, then its results, computed first.
 void write_row(const std::vector<std::string>& cells, const ScheduleRow& row, CsvWriter& writer) {
   for (const std::string& cell : cells) writer.cell(cell);
-  // Numbers, "对称" or nothing: no quotes to look for, but in the flaws and the failure.
-  for (std::size_t i = 0; i < kResultColumnCount - 2; ++i) writer.plain_cell(row.cell(i));
-  writer.cell(row.cell(kResultColumnCount - 2));
-  writer.cell(row.cell(kResultColumnCount - 1));
+  // Numbers, "对称" or nothing: no quotes to look for, but in the findings, the flaws and the
+  // failure.
+  constexpr std::size_t kPlain = kResultColumnCount - kTextResultColumns;
+  for (std::size_t i = 0; i < kPlain; ++i) writer.plain_cell(row.cell(i));
+  for (std::size_t i = kPlain; i < kResultColumnCount; ++i) writer.cell(row.cell(i));
   writer.end_row();
 }
 

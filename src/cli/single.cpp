@@ -2,6 +2,7 @@
 
 #include "calc/evaluation.h"
 #include "calc/evaluation_text.h"
+#include "calc/jgj149.h"
 #include "calc/number_text.h"
 #include "cli/exit_status.h"
 
@@ -27,6 +28,9 @@ int run_single(const Shape& shape, std::span<const Typed> typed, bool trace, std
       out << q.name << '\t' << (e.properties ? write_number(reported(q, *e.properties)) : "")
           << '\t' << q.unit << '\n';
     }
+    std::string findings;
+    if (e.checks) summary_text(*e.checks, findings);
+    out << "jgj149\t" << findings << "\t\n";
   }
   if (!e.flaws.empty()) {
     err << "kolbrant-calc: warning: " << warning_text(e.flaws)

@@ -24,9 +24,10 @@ using testing::lines_of;
 using testing::records_of;
 using testing::run_calc;
 
-const std::vector<std::string> kAppended = {"A",     "x",  "y",   "Ix",      "Iy",
-                                            "b",     "h",  "Ixy", "I1",      "I2",
-                                            "theta", "ix", "iy",  "warning", "error"};
+const std::vector<std::string> kAppended = {
+    "A",      "x",         "y",       "Ix",       "Iy",     "b",       "h",
+    "Ixy",    "I1",        "I2",      "theta",    "ix",     "iy",      "imin",
+    "Wx_top", "Wx_bottom", "Wy_left", "Wy_right", "jgj149", "warning", "error"};
 
 // A schedule as a spreadsheet saves it: byte-order mark, CRLF, an ID and a note
 // column around the inputs, TL2 left out, a last empty cell left off.

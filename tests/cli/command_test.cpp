@@ -82,7 +82,11 @@ TEST(OneSection, PrintsTheWindowResultsThenTheExtendedPropertiesWithUnits) {
   }
   EXPECT_EQ(names_and_units,
             (std::vector<std::string>{"A m2", "x mm", "y mm", "Ix m4", "Iy m4", "b mm", "h mm",
-                                      "Ixy m4", "I1 m4", "I2 m4", "theta deg", "ix mm", "iy mm"}));
+                                      "Ixy m4", "I1 m4", "I2 m4", "theta deg", "ix mm", "iy mm",
+                                      "imin mm", "Wx_top m3", "Wx_bottom m3", "Wy_left m3",
+                                      "Wy_right m3", "jgj149 "}));
+  // L 800/600, T1 180 and T2 250: the horizontal leg is too thin and too slender.
+  EXPECT_EQ(results_of(ran.out).at("jgj149"), "L1/T1 t=180<200; L1/T1 h/t=4.44>4 short-leg wall");
   const auto texts = results_of(ran.out);
   for (const Result& r : kResults)
     EXPECT_EQ(texts.at(std::string(name(r.field))), window.text(r.field));

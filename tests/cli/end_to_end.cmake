@@ -11,10 +11,10 @@ endif()
 string(REPLACE "\n" ";" lines "${out}")
 list(LENGTH lines count)
 set(expected_lines
-    "id,shape,TL1,TL2,TT1,TT2,note,A,x,y,Ix,Iy,b,h,Ixy,I1,I2,theta,ix,iy,warning,error"
-    "^KZ1,L,600,600,180,180,\"corner column, grid A/1\",0.1836,213.53,213.53,0.0054053,0.0054053,505,505,-0.0028[0-9]*,0.00820692,0.0026[0-9]*,45,171.58[0-9]*,171.58[0-9]*,,$"
+    "id,shape,TL1,TL2,TT1,TT2,note,A,x,y,Ix,Iy,b,h,Ixy,I1,I2,theta,ix,iy,imin,Wx_top,Wx_bottom,Wy_left,Wy_right,jgj149,warning,error"
+    "^KZ1,L,600,600,180,180,\"corner column, grid A/1\",0.1836,213.53,213.53,0.0054053,0.0054053,505,505,-0.0028[0-9]*,0.00820692,0.0026[0-9]*,45,171.58[0-9]*,171.58[0-9]*,119.08[0-9]*,[0-9.,]*,L1/T1 t=180<200; L2/T2 t=180<200,,$"
     "^KZ2,l,800,500,200,250,,0.235,179.79,312.23,0.0042873,0.0127857,717,415,"
-    "^KZ3,L,600,600,x,180,typo,,,,,,,,,,,,,,,13 type mismatch TT1$")
+    "^KZ3,L,600,600,x,180,typo,,,,,,,,,,,,,,,,,,,,,13 type mismatch TT1$")
 list(LENGTH expected_lines expected_count)
 math(EXPR expected_count "${expected_count} + 1")  # the output ends with a line end
 if(NOT count EQUAL expected_count)
