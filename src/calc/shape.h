@@ -45,6 +45,27 @@ struct Piece {
 };
 using Outline = std::vector<Piece>;
 
+// A point of a section, in metres, in the outline's axes.
+struct SectionPoint {
+  double u, v;
+};
+
+// Where a drawing of the section puts the line of one dimension: outside the
+// section on one side (tier 0 nearest it, each tier one step further out), or
+// across the section through the two points, as a web's thickness is shown.
+enum class DimensionSide { Below, Above, Left, Right, Across };
+
+// One input as a drawing of the section measures it: between two points on
+// the outline, horizontally for a line below or above, vertically for one at
+// the left or the right, and from one point to the other across. The sides
+// follow the shape's picture in its window.
+struct DimensionLine {
+  Field input;
+  SectionPoint from, to;
+  DimensionSide side;
+  int tier = 0;
+};
+
 // A leg (肢) of a special-shaped column: one straight band of the section,
 // measured over its full outer length, which may span several inputs (the
 // T's flange is L1 + T1 + L2 long).
@@ -67,6 +88,8 @@ struct Shape {
   Outline (*outline)(const Dimensions&);
   // The legs JGJ 149 rules on; empty where its rules do not cover the shape.
   std::span<const Leg> legs;
+  // Every input as a dimension of the outline, for the same inputs.
+  std::vector<DimensionLine> (*dimension_lines)(const Dimensions&);
   const WindowDesign* window;
 };
 

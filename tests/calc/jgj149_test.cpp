@@ -19,58 +19,59 @@ using testing::fields_of;
 // schedule shows: the leg by its dimensions, the value, the limit.
 struct Case {
   const char* what;
-  const Shape& shape;
-  testing::Texts typed;
+  const Shape* shape;
+  std::vector<std::pair<Field, const char*>> typed;
   std::vector<std::string> findings;
 };
 
 const Case kCases[] = {
     {"L default: both legs too thin",
-     kLShape,
+     &kLShape,
      {},
      {"L1/T1 t=180<200", "L1/T1 h=600>=500", "L1/T1 h/t=3.33<=4", "L2/T2 t=180<200",
       "L2/T2 h=600>=500", "L2/T2 h/t=3.33<=4"}},
     {"L at the limits, one leg a short-leg wall",
-     kLShape,
+     &kLShape,
      {{TL1, "1000"}, {TL2, "500"}, {TT1, "200"}, {TT2, "250"}},
      {"L1/T1 t=200>=200", "L1/T1 h=1000>=500", "L1/T1 h/t=5>4 short-leg wall", "L2/T2 t=250>=200",
       "L2/T2 h=500>=500", "L2/T2 h/t=2<=4"}},
     {"L with a short, thick leg",
-     kLShape,
+     &kLShape,
      {{TL2, "450"}, {TT1, "300"}, {TT2, "300"}},
      {"L1/T1 t=300>=200", "L1/T1 h=600>=500", "L1/T1 h/t=2<=4", "L2/T2 t=300>=200",
       "L2/T2 h=450<500", "L2/T2 h/t=1.5<=4"}},
     {"L without its vertical leg: no ratio for a zero thickness",
-     kLShape,
+     &kLShape,
      {{TT2, "0"}},
      {"L1/T1 t=180<200", "L1/T1 h=600>=500", "L1/T1 h/t=3.33<=4", "L2/T2 t=0<200",
       "L2/T2 h=600>=500"}},
     {"T: flange over its full width, stem through the flange",
-     kTShape,
+     &kTShape,
      {},
      {"L1+T1+L2/T2 t=180<200", "L1+T1+L2/T2 h=780>=500", "L1+T1+L2/T2 h/t=4.33>4 short-leg wall",
       "L3+T2/T1 t=180<200", "L3+T2/T1 h=780>=500", "L3+T2/T1 h/t=4.33>4 short-leg wall"}},
     {"cross: a band twice the short-leg wall's limit is a wall, ratio 8 still a short-leg wall",
-     kCrossShape,
+     &kCrossShape,
      {{TL1, "2000"}, {TL2, "1600"}, {TT1, "200"}, {TT2, "200"}},
      {"L1/T1 t=200>=200", "L1/T1 h=2000>=500", "L1/T1 h/t=10>4 wall", "L2/T2 t=200>=200",
       "L2/T2 h=1600>=500", "L2/T2 h/t=8>4 short-leg wall"}},
     {"Z: two flanges and the web",
-     kZShape,
+     &kZShape,
      {{TL3, "800"}, {TT3, "200"}, {TT1, "250"}},
      {"L1/T1 t=250>=200", "L1/T1 h=600>=500", "L1/T1 h/t=2.4<=4", "L2/T2 t=180<200",
       "L2/T2 h=600>=500", "L2/T2 h/t=3.33<=4", "L3/T3 t=200>=200", "L3/T3 h=800>=500",
       "L3/T3 h/t=4<=4"}},
-    {"I: not covered", kIShape, {}, {}},
-    {"channel: not covered", kChannelShape, {}, {}},
+    {"I: not covered", &kIShape, {}, {}},
+    {"channel: not covered", &kChannelShape, {}, {}},
 };
 
 class LegFindings : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LegFindings, NameEachLegItsValueAndLimit) {
   const Case& c = GetParam();
-  FieldStore fields = fields_of(c.shape, c.typed);
-  const Evaluation e = evaluate(c.shape, fields);
+  FieldStore fields = fields_of(*c.shape);
+  for (const auto& [field, text] : c.typed) fields.set_text(field, text);
+  const Evaluation e = evaluate(*c.shape, fields);
   ASSERT_TRUE(e.ok());
   ASSERT_TRUE(e.checks);
   EXPECT_EQ(e.checks->covered, !c.findings.empty());
