@@ -1,9 +1,11 @@
 #include "app/calculator_window.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <vector>
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -24,6 +26,15 @@ QString qs(std::string_view s) {
 
 // A pale red marks inputs that describe no real section.
 constexpr auto kFlawStyle = "QLineEdit { background: #ffd8d8; }";
+
+// 详细 goes where the design leaves room: centred in the free stretch of the
+// button row right of 返回, the size of 返回, so that no control of the
+// design moves.
+Rect details_button_place(const WindowDesign& design) {
+  const int free_left = design.back.left + kBackButtonSize.width;
+  const int left = free_left + (design.width - free_left - kBackButtonSize.width) / 2;
+  return {left, design.back.top, kBackButtonSize.width, kBackButtonSize.height};
+}
 
 }  // namespace
 
@@ -88,6 +99,18 @@ void CalculatorWindow::build() {
   back_->setFont(song(12));
   back_->setAutoDefault(false);
   connect(back_, &QPushButton::clicked, this, &CalculatorWindow::返回_Click);
+
+  details_button_ = new QPushButton(QStringLiteral("详细"), this);
+  details_button_->setObjectName(QStringLiteral("详细"));
+  details_button_->setGeometry(to_pixels(details_button_place(design)));
+  details_button_->setFont(song(12));
+  details_button_->setAutoDefault(false);
+  details_button_->setToolTip(QStringLiteral("截面详情 (Ctrl+D)"));
+  connect(details_button_, &QPushButton::clicked, this, &CalculatorWindow::详细_Click);
+  auto* details_key = new QAction(this);
+  details_key->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  connect(details_key, &QAction::triggered, this, &CalculatorWindow::详细_Click);
+  addAction(details_key);
 }
 
 void CalculatorWindow::set_tab_order() {
@@ -96,6 +119,7 @@ void CalculatorWindow::set_tab_order() {
   for (const FieldRow& row : design.fields) stops.emplace_back(row.tab, field(row.field));
   stops.emplace_back(design.compute_tab, compute_);
   stops.emplace_back(design.back_tab, back_);
+  stops.emplace_back(std::numeric_limits<int>::max(), details_button_);  // after the design's
   if (design.picture_tab) stops.emplace_back(*design.picture_tab, picture_);
   std::sort(stops.begin(), stops.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -127,6 +151,18 @@ void CalculatorWindow::计算_Click() {
     if (field(row.field)->text() != text) field(row.field)->setText(text);
   }
   mark_flaws(e.flaws);
+  last_ = std::make_shared<const Section>(shape_, std::move(store), e);
+  if (details_) details_->show_section(last_);
+}
+
+void CalculatorWindow::详细_Click() {
+  if (!details_) {
+    details_ = new DetailsWindow(windowTitle(), this);
+    details_->show_section(last_);
+  }
+  details_->show();
+  details_->raise();
+  details_->activateWindow();
 }
 
 void CalculatorWindow::mark_flaws(const std::vector<Flaw>& flaws) {

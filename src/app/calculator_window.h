@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
+#include "app/details_window.h"
 #include "app/failure_report.h"
 #include "calc/compute.h"
 #include "calc/shape.h"
@@ -26,9 +29,12 @@ class CalculatorWindow : public QWidget {
   void 计算_Click();
   // Hides the window with its texts and position; the main window comes forward.
   void 返回_Click();
+  // Opens this calculator's details window (截面详情), or brings it forward.
+  void 详细_Click();
 
   const Shape& shape() const { return shape_; }
   QLineEdit* field(Field f) const { return fields_[index(f)]; }  // null where the window has none
+  DetailsWindow* details() const { return details_; }            // null until first opened
 
  signals:
   void returned();
@@ -43,7 +49,11 @@ class CalculatorWindow : public QWidget {
   std::array<QLineEdit*, kFieldCount> fields_{};
   QPushButton* compute_ = nullptr;
   QPushButton* back_ = nullptr;
+  QPushButton* details_button_ = nullptr;
   QWidget* picture_ = nullptr;
+  // The last section a Compute finished, which the details window shows.
+  std::shared_ptr<const Section> last_;
+  QPointer<DetailsWindow> details_;
 };
 
 }  // namespace kolbrant::app

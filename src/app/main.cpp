@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/program_icon.h"
+#include "app/report.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ bool display_available() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (kolbrant::app::asks_for_report(argc, argv)) return kolbrant::app::run_report(argc, argv);
   if (!display_available()) {
     std::fputs(
         "kolbrant: no display to show windows on (DISPLAY is not set); start it from a desktop "

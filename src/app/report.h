@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace kolbrant::app {
+
+// `kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]...`: the calculation sheet of
+// one section written without a display, for scripts. Messages and exit
+// statuses as kolbrant-calc's for one section.
+bool asks_for_report(int argc, char** argv);
+int run_report(int argc, char** argv);
+
+}  // namespace kolbrant::app
