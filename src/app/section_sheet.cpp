@@ -84,6 +84,16 @@ void paint_dimension(QPainter& p, double unit, QPointF a, QPointF b, QPointF fro
   p.restore();
 }
 
+// How far from `c`, inside `box`, a line in direction `d` reaches.
+double reach_along(QPointF c, QPointF d, const QRectF& box) {
+  double t = std::numeric_limits<double>::infinity();
+  if (d.x() > 1e-9) t = std::min(t, (box.right() - c.x()) / d.x());
+  if (d.x() < -1e-9) t = std::min(t, (box.left() - c.x()) / d.x());
+  if (d.y() > 1e-9) t = std::min(t, (box.bottom() - c.y()) / d.y());
+  if (d.y() < -1e-9) t = std::min(t, (box.top() - c.y()) / d.y());
+  return std::isfinite(t) ? std::max(t, 0.0) : 0;
+}
+
 }  // namespace
 
 Section::Section(const Shape& s, FieldStore f, Evaluation e)
@@ -226,16 +236,17 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
 
     // The principal axes 1 and 2, and θ from X to 1, counter-clockwise.
     const double radians = props->theta * std::numbers::pi / 180;
-    const double half = std::hypot(reach.width(), reach.height()) / 2;
     const QPointF d1(std::cos(radians), -std::sin(radians));
     const QPointF d2(-std::sin(radians), -std::cos(radians));
     QPen principal(kPrincipal, unit);
     principal.setCosmetic(true);
     p.setPen(principal);
-    p.drawLine(c - d1 * half, c + d1 * half);
-    p.drawLine(c - d2 * half, c + d2 * half);
-    p.drawText(c + d1 * (half * 0.85) + QPointF(3, -3) * unit, QStringLiteral("1"));
-    p.drawText(c + d2 * (half * 0.85) + QPointF(3, -3) * unit, QStringLiteral("2"));
+    for (const auto& [d, label] :
+         {std::pair(d1, QStringLiteral("1")), std::pair(d2, QStringLiteral("2"))}) {
+      const QPointF end = c + d * reach_along(c, d, reach);
+      p.drawLine(c - d * reach_along(c, -d, reach), end);
+      p.drawText(end + QPointF(3, -3) * unit, label);
+    }
     const double r = 26 * unit;
     p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 0, static_cast<int>(props->theta * 16));
     const double mid = radians / 2;
@@ -262,7 +273,7 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
     p.drawEllipse(c, 3.5 * unit, 3.5 * unit);
     p.drawLine(c + QPointF(-6, 0) * unit, c + QPointF(6, 0) * unit);
     p.drawLine(c + QPointF(0, -6) * unit, c + QPointF(0, 6) * unit);
-    p.drawText(c + QPointF(-12, 14) * unit, QStringLiteral("C"));
+    p.drawText(c + QPointF(-14, 16) * unit, QStringLiteral("C"));
     p.setBrush(Qt::NoBrush);
   }
 
@@ -301,7 +312,9 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
           p.drawLine(end + QPointF(-4, 4) * unit, end + QPointF(4, -4) * unit);
         }
         const QPointF middle = (from + to) / 2;
-        p.drawText(QPointF(middle.x() - fm.horizontalAdvance(text) / 2, middle.y() - 3 * unit),
+        // Above the line, clear of a centroid mark that may sit on it.
+        p.drawText(QPointF(middle.x() - fm.horizontalAdvance(text) / 2,
+                           middle.y() - 8 * unit - fm.descent()),
                    text);
         break;
       }
