@@ -52,7 +52,17 @@ TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
     std::sort(stops.begin(), stops.end());
     QStringList expected;
     for (const auto& stop : stops) expected << stop.second;
+    expected << "详细";  // the details button, added to the design, comes last
     EXPECT_EQ(focus_chain(&window), expected);
+    // It sits in free space of the window: inside it and clear of every control of the design.
+    auto* details = window.findChild<QPushButton*>("详细");
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(window.rect().contains(details->geometry()));
+    for (QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other != details) {
+        EXPECT_FALSE(other->geometry().intersects(details->geometry())) << other->objectName().toStdString();
+      }
+    }
     auto* picture = window.findChild<DrawingView*>("Picture1");
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->drawing_size().isEmpty()) << "the section drawing is missing";

@@ -1,0 +1,100 @@
+#include "app/details_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QMimeData>
+
+#include "gui_fixture.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant::app {
+namespace {
+
+using enum Field;
+using testing::Gui;
+
+// The text the table shows for a symbol, and its full value as the tooltip.
+QString shown_value(DetailsWindow* d, const QString& symbol, int role = Qt::DisplayRole) {
+  auto* table = d->findChild<QTableView*>("properties");
+  const QAbstractItemModel* model = table->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (model->index(row, 1).data().toString() == symbol)
+      return model->index(row, 2).data(role).toString();
+  }
+  return "no row " + symbol;
+}
+
+TEST_F(Gui, DetailsOpenWithCtrlDFollowEveryComputeAndCopyInBothFormats) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(kLShape);
+  click(w, "计算");
+  // Shortcuts reach the active window only.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+  QTest::keyClick(w, Qt::Key_D, Qt::ControlModifier);
+  DetailsWindow* d = w->details();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(d->windowTitle(), "截面详情 — L型截面");
+  EXPECT_EQ(shown_value(d, "A"), "0.1836");
+  EXPECT_EQ(shown_value(d, "i_min"), "119.08");  // the least radius, against ix = iy = 171.58
+  EXPECT_EQ(d->findChild<QListWidget*>("findings")->count(), 6);
+
+  // A second Compute: the same window follows it.
+  w->field(TL1)->setText("800");
+  click(w, "计算");
+  EXPECT_EQ(w->details(), d);
+  EXPECT_EQ(shown_value(d, "A"), w->field(A)->text());
+  const QString area = shown_value(d, "A");
+  // A failed one leaves the last good section.
+  w->field(TT1)->setText("abc");
+  click(w, "计算");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(shown_value(d, "A"), area);
+  EXPECT_EQ(d->section()->fields.text(TL1), "800");
+
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+  QApplication::clipboard()->clear();
+  QTest::keyClick(d, Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_TRUE(copied->hasText());
+  ASSERT_TRUE(copied->hasHtml());
+  // Full precision in both: the principal moment as the core has it, not as shown.
+  const QString I2 = shown_value(d, "I2", Qt::ToolTipRole);
+  EXPECT_GT(I2.size(), 10) << I2.toStdString();
+  EXPECT_TRUE(copied->text().contains("\tI2\t" + I2 + "\tm⁴\n")) << copied->text().toStdString();
+  EXPECT_TRUE(copied->html().contains("<td>" + I2 + "</td>"));
+  EXPECT_TRUE(copied->text().contains("肢厚 180 mm"));
+}
+
+TEST_F(Gui, DetailsOfInputsThatDescribeNoRealSectionNameTheFlawAndShowNoOutlineProperty) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(kLShape);
+  w->field(TL1)->setText("100");  // T2 > L1
+  click(w, "计算");
+  click(w, "详细");
+  DetailsWindow* d = w->details();
+  ASSERT_NE(d, nullptr);
+  auto* message = d->findChild<QLabel*>("message");
+  EXPECT_TRUE(message->isVisibleTo(d));
+  EXPECT_TRUE(message->text().contains("T2 大于 L1"));
+  EXPECT_EQ(shown_value(d, "A"), "0.0936");  // the window's own result, computed as written
+  EXPECT_EQ(shown_value(d, "Ixy"), "—");
+  EXPECT_EQ(shown_value(d, "I2"), "—");
+}
+
+TEST_F(Gui, DetailsOfAShapeOutsideTheRulesSayNotCovered) {
+  click(&main, "I");
+  CalculatorWindow* w = main.calculator(kIShape);
+  click(w, "计算");
+  click(w, "详细");
+  auto* findings = w->details()->findChild<QListWidget*>("findings");
+  ASSERT_EQ(findings->count(), 1);
+  EXPECT_TRUE(findings->item(0)->text().contains("不适用"));
+}
+
+}  // namespace
+}  // namespace kolbrant::app
