@@ -47,8 +47,9 @@ if(NOT status EQUAL 0 OR NOT pictures)
 endif()
 list(GET pictures 0 picture)
 file(READ "${picture}" pixels HEX OFFSET 14)  # past the header "P5\n180 90\n255\n"
-string(REGEX MATCHALL "[0-7][0-9a-f]" dark "${pixels}")  # below 0x80: not the grey frame
-list(LENGTH dark dark_count)
+string(REGEX REPLACE "(..)" "\\1;" bytes "${pixels}")  # one list item a dot
+list(FILTER bytes INCLUDE REGEX "^[0-7]")  # below 0x80: not the grey frame
+list(LENGTH bytes dark_count)
 if(dark_count LESS 300)
   message(FATAL_ERROR "the drawing is missing: ${dark_count} dark dots")
 endif()
