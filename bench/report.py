@@ -61,6 +61,13 @@ for text in ["600", "0.1836", "0.213529411764706", "0.00540527294117647"]:
 for shape in ["L", "T", "I", "channel", "Z", "cross"]:
     row(f"press 计算, {shape} (median)", figures.get(f"press/{shape}"),
         figures.get("press/floor"), "ms", 1000)
+details, calculator = figures.get("details/open"), figures.get("details/calculator")
+if details is not None:
+    row("详细 after 计算, to the first paint (median)", details, calculator, "ms", 1000,
+        f"≤ 2×: {verdict(details, 2 * calculator)}")
+    pdf = figures["details/pdf"]
+    row("calculation sheet to PDF (median)", pdf, figures["details/pdf_floor"], "ms", 1000,
+        f"< 300 ms: {verdict(pdf, 300000)}")
 start, start_floor = figures.get("start/kolbrant"), figures.get("start/startup_floor")
 if start is not None:
     row(f"start-up to first paint (median of {runs})", start, start_floor, "ms", 1,
@@ -73,4 +80,5 @@ if start is not None:
 print()
 print("Floors: Compute, the same reads and writes through bare std::from_chars and")
 print("std::to_chars (15 digits); press, a window whose button only sets seven field")
-print("texts; start-up and memory, one window with one label in 宋体.")
+print("texts; 详细, opening a calculator window; the sheet, an empty page through the same")
+print("PDF writer; start-up and memory, one window with one label in 宋体.")

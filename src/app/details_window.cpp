@@ -95,7 +95,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   setObjectName(QStringLiteral("截面详情"));
   setWindowTitle(QStringLiteral("截面详情 — ") + calculator_caption);
   setFont(song(10));
-  resize(960, 700);
+  resize(900, 640);
 
   view_ = new SectionView(this);
   view_->setObjectName(QStringLiteral("drawing"));
@@ -110,6 +110,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setFocusPolicy(Qt::NoFocus);  // 复制 takes Ctrl+C for the whole table
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setWordWrap(false);
   table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
 
   message_ = new QLabel(this);
@@ -119,7 +120,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
 
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("findings"));
-  findings_->setWordWrap(true);
+  findings_->setUniformItemSizes(true);  // one line each: no layout of every item to size it
   findings_->setFocusPolicy(Qt::NoFocus);
 
   notes_ = new QLabel(this);
