@@ -164,6 +164,9 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   layout->addLayout(row);
   layout->addWidget(message_);
   layout->addLayout(top, 3);
+  auto* checks = new QLabel(QStringLiteral("JGJ 149 检查（《混凝土异形柱结构技术规程》）"), this);
+  checks->setFont(song(10, true));
+  layout->addWidget(checks);
   layout->addWidget(findings_, 1);
   layout->addWidget(notes_);
   show_section(nullptr);
