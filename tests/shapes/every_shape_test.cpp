@@ -94,12 +94,9 @@ TEST_P(EveryShape, ANegativeInputIsAFlawThatNamesIt) {
     f.set_text(input.field, "-1");
     const Evaluation e = evaluate(shape, f);
     const std::string expected = std::string(dimension_name(input.field)) + " < 0";
-    EXPECT_TRUE(std::ranges::any_of(e.flaws,
-                                    [&](const Flaw& flaw) {
-                                      return flaw.english == expected &&
-                                             flaw.fields == std::vector<Field>{input.field};
-                                    }))
-        << expected;
+    EXPECT_TRUE(std::ranges::any_of(e.flaws, [&](const Flaw& flaw) {
+      return flaw.english == expected && flaw.fields == std::vector<Field>{input.field};
+    })) << expected;
     EXPECT_FALSE(e.properties) << "no properties for a section that is not real";
   }
 }
