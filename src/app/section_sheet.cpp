@@ -39,6 +39,9 @@ double millimetres(const Section& s, Field input) {
   return (*s.evaluation.outcome.millimetres)[input].value();
 }
 
+// An input in millimetres as people write it: "100000", "0.5", never "1e+05".
+QString mm_text(double v) { return QString::number(v, 'g', 15); }
+
 double row_value(const Section& s, Detail key) {
   for (const DetailRow& row : s.rows) {
     if (row.key == key && row.value) return *row.value;
@@ -108,7 +111,7 @@ QString inputs_line(const Section& s) {
   QStringList parts;
   for (const Input& input : s.shape->inputs) {
     parts << QStringLiteral("%1 = %2").arg(qs(dimension_name(input.field)),
-                                           full(millimetres(s, input.field)));
+                                           mm_text(millimetres(s, input.field)));
   }
   return parts.join(QStringLiteral("，"));
 }
@@ -283,7 +286,7 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
   for (const DimensionLine& d : lines) {
     const QPointF from = t.map(QPointF(d.from.u, d.from.v));
     const QPointF to = t.map(QPointF(d.to.u, d.to.v));
-    const QString text = full(millimetres(s, d.input));
+    const QString text = mm_text(millimetres(s, d.input));
     const double offset = gap + d.tier * step;
     switch (d.side) {
       case DimensionSide::Below: {
