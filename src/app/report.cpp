@@ -19,15 +19,13 @@ namespace kolbrant::app {
 
 namespace {
 
-using namespace kolbrant::cli;
-
 int say(const std::string& line, int status) {
   std::fputs(("kolbrant: " + line + "\n").c_str(), stderr);
   return status;
 }
 
 int usage_error(const std::string& what) {
-  return say(what + " (usage: kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]...)", kExitUsage);
+  return say(what + " (usage: kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]...)", cli::kExitUsage);
 }
 
 }  // namespace
@@ -72,7 +70,7 @@ int run_report(int argc, char** argv) {
   if (!e.flaws.empty()) {
     say("warning: " + warning_text(e.flaws) + ": the inputs describe no real section", 0);
   }
-  if (!e.ok()) return say(failure_line(e), kExitFailure);
+  if (!e.ok()) return say(failure_line(e), cli::kExitFailure);
 
   // Fonts and the PDF writer need the toolkit, but no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -83,9 +81,9 @@ int run_report(int argc, char** argv) {
   const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
   const QString error = write_pdf(file, section, QDate::currentDate());
   if (!error.isEmpty()) {
-    return say("cannot write " + printable(path) + ": " + error.toStdString(), kExitMalformed);
+    return say("cannot write " + printable(path) + ": " + error.toStdString(), cli::kExitMalformed);
   }
-  return kExitOk;
+  return cli::kExitOk;
 }
 
 }  // namespace kolbrant::app
