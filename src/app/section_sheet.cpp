@@ -215,7 +215,6 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
   const QPainterPath body = shape.simplified();
   p.fillPath(body, kFill);
   QPen pen(kOutline, 1.5 * unit);
-  pen.setCosmetic(true);
   p.strokePath(body, pen);
   // Dimension lines stand clear of the section and of its equivalent rectangle.
   const QRectF section_box =
@@ -227,7 +226,6 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
 
     // The centroidal axes X and Y.
     QPen axis(kAxes, 0.8 * unit, Qt::DashDotLine);
-    axis.setCosmetic(true);
     p.setPen(axis);
     p.drawLine(QPointF(reach.left(), c.y()), QPointF(reach.right(), c.y()));
     p.drawLine(QPointF(c.x(), reach.bottom()), QPointF(c.x(), reach.top()));
@@ -242,7 +240,6 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
     const QPointF d1(std::cos(radians), -std::sin(radians));
     const QPointF d2(-std::sin(radians), -std::cos(radians));
     QPen principal(kPrincipal, unit);
-    principal.setCosmetic(true);
     p.setPen(principal);
     for (const auto& [d, label] :
          {std::pair(d1, QStringLiteral("1")), std::pair(d2, QStringLiteral("2"))}) {
@@ -258,7 +255,6 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
 
     // The equivalent rectangle, dashed, about the centroid.
     QPen dashed(kRectangle, 1.2 * unit, Qt::DashLine);
-    dashed.setCosmetic(true);
     p.setPen(dashed);
     p.setBrush(Qt::NoBrush);
     const QRectF eq = t.mapRect(rectangle);
@@ -270,7 +266,6 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
 
     // The centroid.
     QPen mark(kOutline, 1.2 * unit);
-    mark.setCosmetic(true);
     p.setPen(mark);
     p.setBrush(Qt::white);
     p.drawEllipse(c, 3.5 * unit, 3.5 * unit);
@@ -281,7 +276,6 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
   }
 
   QPen dim(kDimension, 0.7 * unit);
-  dim.setCosmetic(true);
   p.setPen(dim);
   for (const DimensionLine& d : lines) {
     const QPointF from = t.map(QPointF(d.from.u, d.from.v));
