@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/calculator_window.h"
+#include "app/details_window.h"
 #include "app/fonts.h"
 #include "app/section_sheet.h"
 #include "shapes/shapes.h"

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "app/details_window.h"
 #include "app/drawing_view.h"
 #include "app/fonts.h"
 #include "app/twips.h"
@@ -154,6 +155,8 @@ void CalculatorWindow::计算_Click() {
   last_ = std::make_shared<const Section>(shape_, std::move(store), e);
   if (details_) details_->show_section(last_);
 }
+
+DetailsWindow* CalculatorWindow::details() const { return details_; }
 
 void CalculatorWindow::详细_Click() {
   if (!details_) {

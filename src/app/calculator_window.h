@@ -9,12 +9,14 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/details_window.h"
 #include "app/failure_report.h"
 #include "calc/compute.h"
 #include "calc/shape.h"
 
 namespace kolbrant::app {
+
+class DetailsWindow;
+struct Section;
 
 // One calculator window, built from a shape's design table: group boxes,
 // labels, fields, the section drawing and the two buttons. Its field texts
@@ -34,7 +36,7 @@ class CalculatorWindow : public QWidget {
 
   const Shape& shape() const { return shape_; }
   QLineEdit* field(Field f) const { return fields_[index(f)]; }  // null where the window has none
-  DetailsWindow* details() const { return details_; }            // null until first opened
+  DetailsWindow* details() const;                                // null until first opened
 
  signals:
   void returned();
