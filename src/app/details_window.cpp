@@ -113,6 +113,9 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   table_->setWordWrap(false);
   table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
 
+  inputs_ = new QLabel(this);
+  inputs_->setObjectName(QStringLiteral("inputs"));
+
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
   message_->setWordWrap(true);
@@ -151,7 +154,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
       button->setToolTip(b.keys.toString(QKeySequence::NativeText));
     }
     row->addWidget(button);
-    actions_ << button;
+    buttons_ << button;
   }
   row->addStretch();
 
@@ -162,6 +165,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   top->addLayout(right, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
+  layout->addWidget(inputs_);
   layout->addWidget(message_);
   layout->addLayout(top, 3);
   auto* checks = new QLabel(QStringLiteral("JGJ 149 检查（《混凝土异形柱结构技术规程》）"), this);
@@ -177,7 +181,8 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
   view_->set_section(section_);
   model_->set_section(section_);
   findings_->clear();
-  for (QWidget* w : actions_) w->setEnabled(section_ != nullptr);
+  for (QWidget* w : buttons_) w->setEnabled(section_ != nullptr);
+  inputs_->setText(section_ ? QStringLiteral("输入（mm）：") + inputs_line(*section_) : QString());
   if (!section_) {
     message_->setText(QStringLiteral("尚无计算结果：请在计算窗口中按“计算”。"));
     message_->show();

@@ -65,7 +65,8 @@ class DetailsWindow : public QWidget {
   QLabel* message_;
   QListWidget* findings_;
   QLabel* notes_;
-  QList<QWidget*> actions_;
+  QLabel* inputs_;
+  QList<QWidget*> buttons_;  // 复制, 打印…, 导出 PDF…: only with a section
 };
 
 }  // namespace kolbrant::app

@@ -23,7 +23,6 @@ struct Section {
   std::vector<DetailRow> rows;
 
   Section(const Shape& s, FieldStore f, Evaluation e);
-  bool real() const { return evaluation.properties.has_value(); }
 };
 
 // A value as the tables show it: five significant digits.
