@@ -403,6 +403,10 @@ void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate&
 }
 
 QString write_pdf(const QString& path, const Section& s, const QDate& date) {
+  // A new file renamed into place would replace a device or a pipe, not write to it.
+  const QFileInfo target(path);
+  if (target.exists() && target.isDir()) return QStringLiteral("it is a folder");
+  if (target.exists() && !target.isFile()) return QStringLiteral("it is not a regular file");
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   {
