@@ -60,7 +60,8 @@ TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
     EXPECT_TRUE(window.rect().contains(details->geometry()));
     for (QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (other != details) {
-        EXPECT_FALSE(other->geometry().intersects(details->geometry())) << other->objectName().toStdString();
+        EXPECT_FALSE(other->geometry().intersects(details->geometry()))
+            << other->objectName().toStdString();
       }
     }
     auto* picture = window.findChild<DrawingView*>("Picture1");
