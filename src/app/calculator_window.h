@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/failure_report.h"
+#include "app/field_edit.h"
 #include "calc/shape.h"
 
 namespace kolbrant::app {
@@ -38,7 +39,7 @@ class CalculatorWindow : public QWidget {
 
   const Shape& shape_;
   FailureReporter report_;
-  std::array<QLineEdit*, kFieldCount> fields_{};
+  std::array<FieldEdit*, kFieldCount> fields_{};
   QPushButton* compute_ = nullptr;
   QPushButton* back_ = nullptr;
   QWidget* picture_ = nullptr;
