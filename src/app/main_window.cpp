@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/quit_notice.h"
 #include "app/twips.h"
+#include "app/visible_focus.h"
 #include "app/window_place.h"
 #include "shapes/shapes.h"
 
@@ -46,6 +47,7 @@ MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QStringLiteral("Kolbrant 1.0"));
   resize(client_size(kWidth, kHeight));
+  keep_focus_visible(this);  // which button a Space would press
 
   QWidget* previous = nullptr;
   for (const Control& c : kControls) {

@@ -137,5 +137,31 @@ TEST(FailureBox, ShowsNumberNameAndCauseAndTheProgramGoesOn) {
   EXPECT_EQ(w->field(A)->text(), "0");
 }
 
+// Each window opens with the focus somewhere a key acts on (the I window on
+// its drawing, the cross window on 返回): that control must look focused at
+// once, before any Tab, or a Space acts unseen.
+TEST_F(Gui, TheFocusIsVisibleWhereEachWindowOpensWithIt) {
+  std::vector<QWidget*> windows{&main};
+  main.L_Click();
+  main.T_Click();
+  main.I_Click();
+  main.I1_Click();
+  main.Z_Click();
+  main.十_Click();
+  for (const Shape* shape : all_shapes()) windows.push_back(main.calculator(shape->id));
+  for (QWidget* window : windows) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* first = window->focusWidget();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->hasFocus());
+    const QImage focused = first->grab().toImage();
+    first->nextInFocusChain()->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(first->hasFocus());
+    EXPECT_NE(first->grab().toImage(), focused) << first->objectName().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace kolbrant::app
