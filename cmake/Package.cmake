@@ -3,9 +3,6 @@
 # named here: the platform plugin Qt loads at run time and the fonts the
 # windows are designed in.
 
-set(KOLBRANT_MAINTAINER "Kolbrant developers <kolbrant@example.org>"
-    CACHE STRING "Maintainer field of the Debian package")
-
 set(CPACK_PACKAGE_NAME kolbrant)
 set(CPACK_PACKAGE_VENDOR "Kolbrant 开发组")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
