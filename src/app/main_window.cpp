@@ -62,7 +62,7 @@ MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
       widget = button;
     } else {
       auto* label = new QLabel(QString::fromUtf8(c.caption), this);
-      label->setFont(song(c.points, true));
+      label->setFont(title_latin(c.points));
       widget = label;
     }
     widget->setObjectName(QString::fromUtf8(c.name));
