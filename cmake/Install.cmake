@@ -85,7 +85,8 @@ if(TARGET kolbrant AND UNIX AND NOT APPLE)
 endif()
 
 # The manual pages, made from each program's --help and --version at build
-# time so that they never say other than the programs do.
+# time so that they never say other than the programs do; resources/*.h2m
+# add what no help text holds (SEE ALSO).
 if(UNIX AND NOT APPLE)
   option(KOLBRANT_MANUALS "Make and install the manual pages (needs help2man)" ON)
 endif()
@@ -99,6 +100,12 @@ if(KOLBRANT_MANUALS)
   set(summary_kolbrant "section properties of special-shaped columns, in windows")
   set(summary_kolbrant-calc "section properties of special-shaped columns on the command line")
   set(manuals)
+  set(run_env SOURCE_DATE_EPOCH=${KOLBRANT_RELEASE_EPOCH})
+  if(KOLBRANT_SANITIZE)
+    # The toolkit's own leaks at exit are no finding of ours (the tests
+    # suppress them one by one); here they would only stop the build.
+    list(APPEND run_env ASAN_OPTIONS=detect_leaks=0)
+  endif()
   foreach(program IN ITEMS kolbrant kolbrant-calc)
     if(NOT TARGET ${program})
       continue()
@@ -108,11 +115,12 @@ if(KOLBRANT_MANUALS)
     # sources give the same package.
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KOLBRANT_RELEASE_EPOCH}
+      COMMAND ${CMAKE_COMMAND} -E env ${run_env}
               ${HELP2MAN} --no-info --locale=C.UTF-8 --section=1 --name=${summary_${program}}
+              --include=${PROJECT_SOURCE_DIR}/resources/${program}.h2m
               --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${GZIP} -9nf ${page}
-      DEPENDS ${program}
+      DEPENDS ${program} ${PROJECT_SOURCE_DIR}/resources/${program}.h2m
       COMMENT "Manual page ${program}(1)"
       VERBATIM)
     list(APPEND manuals ${page}.gz)
