@@ -129,8 +129,10 @@ if $manuals; then
 fi
 
 changelog="$root/share/doc/kolbrant/changelog.gz"
-[ -f "$changelog" ] && ! gzip -dc "$changelog" | head -1 | grep -q '^kolbrant (' &&
-  fail "$changelog does not begin with a release of kolbrant"
+if [ -f "$changelog" ]; then
+  first=$(gzip -dc "$changelog" | sed -n 1p)
+  [[ "$first" == "kolbrant ("* ]] || fail "$changelog does not begin with a release of kolbrant"
+fi
 copyright="$root/share/doc/kolbrant/copyright"
 [ -f "$copyright" ] && ! grep -q '^License: ' "$copyright" && fail "$copyright names no licence"
 
