@@ -14,8 +14,8 @@ void register_font_substitutions() {
       {QStringLiteral("FangSong"), QStringLiteral("FangSong_GB2312"),
        QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")});
   QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                             {QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
-                              QStringLiteral("TeX Gyre Termes"), QStringLiteral("DejaVu Serif")});
+                             {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                              QStringLiteral("TeX Gyre Termes")});
   QFont::insertSubstitutions(QStringLiteral("ScriptC"),
                              {QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
                               QStringLiteral("TeX Gyre Chorus")});
@@ -34,8 +34,10 @@ QFont song(double points, bool bold) { return font(QStringLiteral("宋体"), poi
 QFont fangsong(double points) { return font(QStringLiteral("仿宋_GB2312"), points); }
 QFont script_c(double points) { return font(QStringLiteral("ScriptC"), points); }
 QFont title_latin(double points) {
-  QFont f = font(QStringLiteral("Times New Roman"), points, true);
-  f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("宋体")});
+  QFont f = font(QStringLiteral("DejaVu Serif"), points, true);
+  // The first installed family wins; a family that is missing costs a lookup.
+  f.setFamilies(
+      {QStringLiteral("DejaVu Serif"), QStringLiteral("Times New Roman"), QStringLiteral("宋体")});
   return f;
 }
 

@@ -13,8 +13,10 @@ QFont song(double points, bool bold = false);  // "宋体"
 QFont fangsong(double points);                 // "仿宋_GB2312"
 QFont script_c(double points);                 // "ScriptC"
 // The main window's title "Kolbrant": the Latin letters of the Song faces at
-// hand draw "l" almost as "1", so the title has a Times-like face of its own,
-// the kind of Latin a Song face pairs with, and 宋体 for anything else.
+// hand draw "l" almost as "1", so the title has a serif Latin face of its
+// own: DejaVu Serif where it is installed (a TrueType face that loads in a
+// millisecond, where the Type 1 Times stand-ins take several), else Times New
+// Roman or a stand-in, and 宋体 for anything else.
 QFont title_latin(double points);
 
 }  // namespace kolbrant::app
