@@ -140,26 +140,33 @@ TEST(FailureBox, ShowsNumberNameAndCauseAndTheProgramGoesOn) {
 // Each window opens with the focus somewhere a key acts on (the I window on
 // its drawing, the cross window on 返回): that control must look focused at
 // once, before any Tab, or a Space acts unseen.
+// Whether the control that has the focus looks other than it does without.
+void expect_focus_drawn(QWidget* window) {
+  SCOPED_TRACE(window->objectName().toStdString());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* first = window->focusWidget();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->hasFocus());
+  const QImage focused = first->grab().toImage();
+  first->nextInFocusChain()->setFocus(Qt::OtherFocusReason);
+  ASSERT_FALSE(first->hasFocus());
+  EXPECT_NE(first->grab().toImage(), focused) << first->objectName().toStdString();
+}
+
 TEST_F(Gui, TheFocusIsVisibleWhereEachWindowOpensWithIt) {
-  std::vector<QWidget*> windows{&main};
-  main.L_Click();
-  main.T_Click();
-  main.I_Click();
-  main.I1_Click();
-  main.Z_Click();
-  main.十_Click();
-  for (const Shape* shape : all_shapes()) windows.push_back(main.calculator(shape->id));
-  for (QWidget* window : windows) {
-    SCOPED_TRACE(window->objectName().toStdString());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QWidget* first = window->focusWidget();
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(first->hasFocus());
-    const QImage focused = first->grab().toImage();
-    first->nextInFocusChain()->setFocus(Qt::OtherFocusReason);
-    ASSERT_FALSE(first->hasFocus());
-    EXPECT_NE(first->grab().toImage(), focused) << first->objectName().toStdString();
+  expect_focus_drawn(&main);
+  const std::pair<void (MainWindow::*)(), ShapeId> buttons[] = {
+      {&MainWindow::L_Click, ShapeId::L}, {&MainWindow::T_Click, ShapeId::T},
+      {&MainWindow::I_Click, ShapeId::I}, {&MainWindow::I1_Click, ShapeId::Channel},
+      {&MainWindow::Z_Click, ShapeId::Z}, {&MainWindow::十_Click, ShapeId::Cross}};
+  for (const auto& [click, id] : buttons) {
+    (main.*click)();
+    CalculatorWindow* window = main.calculator(id);
+    ASSERT_NE(window, nullptr);
+    expect_focus_drawn(window);
+    window->close();  // one window at a time: each opens as a user sees it
+    settle();
   }
 }
 
