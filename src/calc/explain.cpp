@@ -29,7 +29,8 @@ Explanation explain(const Outcome& outcome, const FieldStore& after) {
       return {label + " 中的数值“" + text + "”超出了双精度数的范围。",
               label + " holds \"" + text + "\", beyond the range of a double."};
     }
-    if (typed.empty()) return {label + " 为空，请输入一个数。", label + " is empty; type a number."};
+    if (typed.empty())
+      return {label + " 为空，请输入一个数。", label + " is empty; type a number."};
     return {"无法把 " + label + " 中的“" + text + "”读作数。",
             "cannot read \"" + text + "\" in " + label + " as a number."};
   }

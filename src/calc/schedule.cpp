@@ -28,8 +28,8 @@ std::optional<std::string_view> take_unit(std::string_view& s) {
     if (!s.ends_with(close)) continue;
     const std::size_t at = s.rfind(open);
     if (at == std::string_view::npos) continue;
-    const std::string_view unit = trimmed(s.substr(at + open.size(),
-                                                   s.size() - close.size() - at - open.size()));
+    const std::string_view unit =
+        trimmed(s.substr(at + open.size(), s.size() - close.size() - at - open.size()));
     s = trimmed(s.substr(0, at));
     return unit;
   }
@@ -55,8 +55,7 @@ InputName input_name(std::string_view s) {
   std::string_view rest = s.substr(at + 2);
   const std::optional<std::string_view> unit = take_unit(rest);
   const char digit = s[at + 1];
-  if (rest.empty() && digit >= '1' && digit <= '3' &&
-      (!unit || same_ignoring_case(*unit, "mm"))) {
+  if (rest.empty() && digit >= '1' && digit <= '3' && (!unit || same_ignoring_case(*unit, "mm"))) {
     const std::size_t first = lower(s[at]) == 'l' ? index(Field::TL1) : index(Field::TT1);
     name.field = kAllFields[first + static_cast<std::size_t>(digit - '1')];
   }
@@ -143,8 +142,8 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   evaluation_ = {};
   shape_ = nullptr;
   if (cells.size() > columns.count) {
-    error_ = std::to_string(cells.size()) + " cells, the header has " +
-             std::to_string(columns.count);
+    error_ =
+        std::to_string(cells.size()) + " cells, the header has " + std::to_string(columns.count);
     return;
   }
   const std::string_view shape_cell = trimmed(cell_at(*columns.shape));

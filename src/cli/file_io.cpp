@@ -37,7 +37,8 @@ void FileOutput::write_out() {
   const auto size = static_cast<std::size_t>(pptr() - pbase());
   setp(buffer_.data(), buffer_.data() + buffer_.size());  // never written twice
   errno = 0;
-  if (size != 0 && std::fwrite(start, 1, size, file_) != size) throw std::system_error(last_error());
+  if (size != 0 && std::fwrite(start, 1, size, file_) != size)
+    throw std::system_error(last_error());
 }
 
 FileOutput::int_type FileOutput::overflow(int_type c) {

@@ -52,7 +52,8 @@ TEST(CsvReader, EmptyLinesAreSkippedAndLinesAreCountedThroughQuotedBreaks) {
     std::vector<std::pair<long, std::vector<std::string>>> records;  // with their lines
   };
   const Case cases[] = {
-      {"a\n\n\"x\ny\",lone\rcr\n\r\nb\n\n", {{1, {"a"}}, {3, {"x\ny", "lone"}}, {5, {"cr"}}, {7, {"b"}}}},
+      {"a\n\n\"x\ny\",lone\rcr\n\r\nb\n\n",
+       {{1, {"a"}}, {3, {"x\ny", "lone"}}, {5, {"cr"}}, {7, {"b"}}}},
       {"shape\r\"a\rb\"\r\rL\r", {{1, {"shape"}}, {2, {"a\rb"}}, {5, {"L"}}}},
       {"shape\r\n\"a\r\nb\",c\r\n\r\nL\r\n", {{1, {"shape"}}, {2, {"a\r\nb", "c"}}, {5, {"L"}}}},
   };
@@ -110,7 +111,8 @@ TEST(CsvReader, ARecordBeyondTheLimitsIsRefusedAtTheLimitWithItsLine) {
   const Case cases[] = {
       {"shape\n" + kLong + "\nL\n", ""},
       {"shape\n" + kLong + "x\nL\n", "a record longer than 1 MiB, the limit"},
-      {"shape\n" + kLong.substr(3) + ",\"\"\"\",\n", ""},  // commas and quotes count as cell text does
+      {"shape\n" + kLong.substr(3) + ",\"\"\"\",\n",
+       ""},  // commas and quotes count as cell text does
       {"shape\n" + kLong.substr(2) + ",\"\"\"\",\n", "a record longer than 1 MiB, the limit"},
       {"shape\n" + quoted_lines + "b\"\n", "a record longer than 1 MiB, the limit"},
       {"shape\n" + std::string(kMaxRecordCells - 1, ',') + "\n", ""},

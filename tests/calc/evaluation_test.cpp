@@ -44,8 +44,10 @@ TEST(Evaluation, ExplanationQuotesTheTypedTextAsAMessageCanShowIt) {
   };
   const Case cases[] = {
       {hostile, "\\x1B]0;title\\x07\\u202E999"},
-      {"\x85" "1e999\n", "\\x851e999"},  // a mismatch
-      {"\n1e999\r", "\\n1e999\\r"},   // read, but an overflow
+      {"\x85"
+       "1e999\n",
+       "\\x851e999"},                // a mismatch
+      {"\n1e999\r", "\\n1e999\\r"},  // read, but an overflow
   };
   for (const Case& c : cases) {
     FieldStore fields = fresh_fields(kLShape);

@@ -18,14 +18,16 @@ TEST(SafeText, ShowsWhatCouldHarmATerminalOrALineEscaped) {
       {std::string("nul\0", 4), "nul\\x00"},
       {"\x1B[31mred", "\\x1B[31mred"},
       {"del\x7F", "del\\x7F"},
-      {"c1 \xC2\x85 \xC2\x9B", "c1 \\u0085 \\u009B"},          // NEL, CSI
-      {"\xE2\x80\xAE" "evil\xE2\x80\xAC", "\\u202Eevil\\u202C"},  // right-to-left override
+      {"c1 \xC2\x85 \xC2\x9B", "c1 \\u0085 \\u009B"},  // NEL, CSI
+      {"\xE2\x80\xAE"
+       "evil\xE2\x80\xAC",
+       "\\u202Eevil\\u202C"},  // right-to-left override
       {"\xE2\x81\xA6x\xE2\x81\xA9 \xE2\x80\x8F \xD8\x9C", "\\u2066x\\u2069 \\u200F \\u061C"},
       {"line\xE2\x80\xA8sep", "line\\u2028sep"},
       {"\xEF\xBB\xBFid", "\\uFEFFid"},
       {"bad \xFF\xFE", "bad \\xFF\\xFE"},
-      {"cut \xE5\x8D", "cut \\xE5\\x8D"},        // a character cut short
-      {"over \xC0\xAF", "over \\xC0\\xAF"},       // an overlong '/'
+      {"cut \xE5\x8D", "cut \\xE5\\x8D"},             // a character cut short
+      {"over \xC0\xAF", "over \\xC0\\xAF"},           // an overlong '/'
       {"half \xED\xA0\x80", "half \\xED\\xA0\\x80"},  // a UTF-16 surrogate
       {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},   // beyond U+10FFFF
       {"emoji \xF0\x9F\x98\x80", "emoji \xF0\x9F\x98\x80"},

@@ -20,15 +20,24 @@ TEST(ScheduleHeader, ReadsTheNamesUsersWriteForAnInput) {
     Field input = Field::TL1;
   };
   const Case cases[] = {
-      {"TL1", ColumnRole::Input, Field::TL1},     {"tl1", ColumnRole::Input, Field::TL1},
-      {" TL1 ", ColumnRole::Input, Field::TL1},   {"\tL1", ColumnRole::Input, Field::TL1},
-      {"L1(mm)", ColumnRole::Input, Field::TL1},  {"l1 ( MM )", ColumnRole::Input, Field::TL1},
-      {"L1（mm）", ColumnRole::Input, Field::TL1}, {"L2", ColumnRole::Input, Field::TL2},
-      {"tl3", ColumnRole::Input, Field::TL3},     {"T1", ColumnRole::Input, Field::TT1},
-      {"TT2", ColumnRole::Input, Field::TT2},     {"t3(mm)", ColumnRole::Input, Field::TT3},
-      {"id", ColumnRole::PassThrough},            {"L", ColumnRole::PassThrough},
-      {"TL", ColumnRole::PassThrough},            {"Ltr", ColumnRole::PassThrough},
-      {"note (T1)", ColumnRole::PassThrough},     {"", ColumnRole::PassThrough},
+      {"TL1", ColumnRole::Input, Field::TL1},
+      {"tl1", ColumnRole::Input, Field::TL1},
+      {" TL1 ", ColumnRole::Input, Field::TL1},
+      {"\tL1", ColumnRole::Input, Field::TL1},
+      {"L1(mm)", ColumnRole::Input, Field::TL1},
+      {"l1 ( MM )", ColumnRole::Input, Field::TL1},
+      {"L1（mm）", ColumnRole::Input, Field::TL1},
+      {"L2", ColumnRole::Input, Field::TL2},
+      {"tl3", ColumnRole::Input, Field::TL3},
+      {"T1", ColumnRole::Input, Field::TT1},
+      {"TT2", ColumnRole::Input, Field::TT2},
+      {"t3(mm)", ColumnRole::Input, Field::TT3},
+      {"id", ColumnRole::PassThrough},
+      {"L", ColumnRole::PassThrough},
+      {"TL", ColumnRole::PassThrough},
+      {"Ltr", ColumnRole::PassThrough},
+      {"note (T1)", ColumnRole::PassThrough},
+      {"", ColumnRole::PassThrough},
   };
   for (const Case& c : cases) {
     const Header header = {"shape", c.cell};

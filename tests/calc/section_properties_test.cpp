@@ -60,10 +60,10 @@ TEST(SectionProperties, EqualPrincipalMomentsGiveThetaZeroAtEverySize) {
   for (int length = 200; length <= 1500; length += 50) {
     for (int thickness = 100; thickness < length; thickness += 35) {
       const std::string l = std::to_string(length), t = std::to_string(thickness);
-      FieldStore fields = testing::fields_of(
-          kCrossShape,
-          {{Field::TL1, l.c_str()}, {Field::TL2, l.c_str()}, {Field::TT1, t.c_str()},
-           {Field::TT2, t.c_str()}});
+      FieldStore fields = testing::fields_of(kCrossShape, {{Field::TL1, l.c_str()},
+                                                           {Field::TL2, l.c_str()},
+                                                           {Field::TT1, t.c_str()},
+                                                           {Field::TT2, t.c_str()}});
       const Evaluation e = evaluate(kCrossShape, fields);
       ASSERT_TRUE(e.properties) << l << " " << t;
       EXPECT_EQ(e.properties->theta, 0) << l << " " << t;
