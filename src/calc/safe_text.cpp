@@ -77,28 +77,31 @@ void append_escaped(std::string& out, char32_t c) {
 
 std::string safe_text(std::string_view text, std::size_t max_characters) {
   std::string out;
-  out.reserve(text.size() < 4 * max_characters ? text.size() : 4 * max_characters);
-  std::size_t characters = 0;
+  std::size_t shown = 0;  // characters in `out`, an escape counting as its length
+  std::string form;
   while (!text.empty()) {
-    if (characters == max_characters) {
+    char32_t c = 0;
+    std::size_t n = sequence_length(text, c);
+    std::size_t width = 1;
+    form.clear();
+    if (n == 0) {
+      form = "\\x";
+      append_hex(form, static_cast<unsigned char>(text[0]), 2);
+      n = 1;
+      width = form.size();
+    } else if (needs_escape(c)) {
+      append_escaped(form, c);
+      width = form.size();
+    } else {
+      form = text.substr(0, n);
+    }
+    if (shown + width > max_characters) {
       out += kEllipsis;
       break;
     }
-    char32_t c = 0;
-    const std::size_t n = sequence_length(text, c);
-    if (n == 0) {
-      out += "\\x";
-      append_hex(out, static_cast<unsigned char>(text[0]), 2);
-      text.remove_prefix(1);
-    } else {
-      if (needs_escape(c)) {
-        append_escaped(out, c);
-      } else {
-        out.append(text.substr(0, n));
-      }
-      text.remove_prefix(n);
-    }
-    ++characters;
+    out += form;
+    shown += width;
+    text.remove_prefix(n);
   }
   return out;
 }

@@ -47,8 +47,12 @@ TEST(SafeText, CutsALongTextAtItsCharactersWithAnEllipsis) {
       {std::string(81, 'x'), 80, std::string(80, 'x') + kCut},
       {std::string(10000, 'x'), 80, std::string(80, 'x') + kCut},
       {"十十十十", 3, "十十十" + kCut},  // whole characters, never a byte of one
-      {"\n\n\n\n", 2, "\\n\\n" + kCut},
-      {"\xFF\xFF\xFF", 2, "\\xFF\\xFF" + kCut},
+      {"\n\n", 4, "\\n\\n"},             // an escape counts as long as it shows
+      {"\n\n\n", 5, "\\n\\n" + kCut},    // and is never cut in two
+      {"\xFF\xFF\xFF", 11, "\\xFF\\xFF" + kCut},
+      {"\xC2\x85"
+       "abc",
+       3, kCut},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(safe_text(c.text, c.max), c.shown) << c.shown.substr(0, 20);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -215,6 +216,26 @@ TEST(Usage, HelpNamesEveryBuiltShapeAndTheSignConvention) {
   }
   EXPECT_NE(ran.out.find("u to the right, v upwards"), std::string::npos);
   EXPECT_NE(ran.out.find("counter-clockwise from X to the I1 axis"), std::string::npos);
+}
+
+// What the user typed reaches the terminal escaped and cut, whichever message
+// quotes it.
+TEST(Usage, MessagesQuoteTheUsersTextEscapedAndCut) {
+  const std::string hostile = "\x1B]0;pwned\x07\xC2\x9B\xE2\x80\xAE\xFF" + std::string(10000, 'x');
+  const std::string field = "TT1=" + hostile, option = "--" + hostile, shape_field = hostile + "=1";
+  const std::vector<std::vector<std::string_view>> runs = {
+      {hostile}, {"L", field}, {"L", hostile}, {"L", shape_field}, {option}, {"--csv", hostile}};
+  for (const auto& args : runs) {
+    const testing::Ran ran = run_calc(args);
+    ASSERT_EQ(lines_of(ran.err).size(), 1u) << ran.err.substr(0, 100);
+    EXPECT_EQ(std::ranges::count_if(ran.err, [](char c) { return c >= 0 && c < 0x20; }), 1)
+        << "only the line end: " << ran.err.substr(0, 100);
+    EXPECT_EQ(ran.err.find("\xC2\x9B"), std::string::npos);
+    EXPECT_EQ(ran.err.find("\xE2\x80\xAE"), std::string::npos);
+    EXPECT_NE(ran.err.find("\\x1B]0;pwned\\x07\\u009B\\u202E\\xFF"), std::string::npos)
+        << ran.err.substr(0, 100);
+    EXPECT_LT(ran.err.size(), 500u);
+  }
 }
 
 TEST(Usage, AnUnreadableFileIsReportedWithTheSystemsReasonAndStatus2) {
