@@ -121,8 +121,8 @@ std::string help_text() {
          "退出状态 Exit status:\n"
          "  0 全部算出 / every section computed\n"
          "  1 用法错误 / usage error\n"
-         "  2 输入无法读取或格式错误 / the input could not be read or is malformed (standard error"
-         " says where)\n"
+         "  2 输入无法读取或格式错误，或内存不足 / the input could not be read or is malformed"
+         " (standard error says where), or memory ran out\n"
          "  3 有截面计算失败 / one or more sections failed (--csv: \"N of M rows failed\" ends"
          " standard error)\n"
          "  4 无法写出结果 / the output could not be written\n";
