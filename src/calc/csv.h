@@ -42,8 +42,8 @@ class CsvReader {
   // The next record's cells, reusing the vector's storage; false at the end
   // of the input. Throws CsvError on an unbalanced quote, a quote inside an
   // unquoted cell, text after a closing quote or a record beyond the limits;
-  // CsvReadError when the stream's buffer throws on a read error (a record it
-  // cuts is never returned).
+  // CsvReadError (so may the constructor) when the stream's buffer throws on
+  // a read error: a record it cuts is never returned.
   bool next(std::vector<std::string>& cells);
 
   // The physical line on which the last record began.
