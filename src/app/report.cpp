@@ -12,6 +12,7 @@
 #include "app/section_sheet.h"
 #include "calc/evaluation.h"
 #include "calc/evaluation_text.h"
+#include "calc/safe_text.h"
 #include "cli/exit_status.h"
 #include "shapes/shapes.h"
 
@@ -25,14 +26,10 @@ int say(const std::string& line, int status) {
 }
 
 int usage_error(const std::string& what) {
-  return say(what + " (usage: kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]...)", cli::kExitUsage);
+  return say(what + " (see kolbrant --help)", cli::kExitUsage);
 }
 
 }  // namespace
-
-bool asks_for_report(int argc, char** argv) {
-  return argc > 1 && std::string_view(argv[1]) == "--report";
-}
 
 int run_report(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 2, argv + argc);
@@ -41,7 +38,7 @@ int run_report(int argc, char** argv) {
   const std::string_view path = args[0];
   const Shape* shape = shape_named(args[1]);
   if (shape == nullptr) {
-    return usage_error("unknown shape " + printable(args[1]) + "; shapes: " + shape_list());
+    return usage_error("unknown shape " + safe_text(args[1]) + "; shapes: " + shape_list());
   }
   FieldStore fields = fresh_fields(*shape);
   std::vector<Field> given;
@@ -49,14 +46,14 @@ int run_report(int argc, char** argv) {
     const std::string_view arg = args[i];
     const std::size_t eq = arg.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-      return usage_error("expected FIELD=TEXT, got " + printable(arg));
+      return usage_error("expected FIELD=TEXT, got " + safe_text(arg));
     }
     const std::string_view field_name = arg.substr(0, eq);
     const std::optional<Field> field = input_named(field_name);
     if (!field || !has_input(*shape, *field)) {
       std::string inputs;
       for (const Input& input : shape->inputs) inputs.append(" ").append(name(input.field));
-      return usage_error("unknown field " + printable(field_name) + " for shape " +
+      return usage_error("unknown field " + safe_text(field_name) + " for shape " +
                          std::string(shape->name) + "; fields:" + inputs);
     }
     if (std::ranges::find(given, *field) != given.end()) {
@@ -81,7 +78,7 @@ int run_report(int argc, char** argv) {
   const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
   const QString error = write_pdf(file, section, QDate::currentDate());
   if (!error.isEmpty()) {
-    return say("cannot write " + printable(path) + ": " + error.toStdString(), cli::kExitMalformed);
+    return say("cannot write " + safe_text(path) + ": " + error.toStdString(), cli::kExitMalformed);
   }
   return cli::kExitOk;
 }

@@ -7,7 +7,7 @@ namespace kolbrant::app {
 // `kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]...`: the calculation sheet of
 // one section written without a display, for scripts. Messages and exit
 // statuses as kolbrant-calc's for one section.
-bool asks_for_report(int argc, char** argv);
+// `argv[1]` is "--report".
 int run_report(int argc, char** argv);
 
 }  // namespace kolbrant::app
