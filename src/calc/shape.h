@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "calc/field.h"
 #include "calc/field_store.h"
@@ -40,6 +41,27 @@ struct Outline {
   std::size_t count;
 };
 
+// A point of a section, in metres, in the outline's axes.
+struct SectionPoint {
+  double u, v;
+};
+
+// Where a drawing of the section puts the line of one dimension: outside the
+// section on one side (tier 0 nearest it, each tier one step further out), or
+// across the section through the two points, as a web's thickness is shown.
+enum class DimensionSide { Below, Above, Left, Right, Across };
+
+// One input as a drawing of the section measures it: between two points on
+// the outline, horizontally for a line below or above, vertically for one at
+// the left or the right, and from one point to the other across. The sides
+// follow the shape's picture in its window.
+struct DimensionLine {
+  Field input;
+  SectionPoint from, to;
+  DimensionSide side;
+  int tier = 0;
+};
+
 // Everything particular to one section shape: the inputs in the order the
 // input step reads them, the shape stage, the conditions for a real section
 // and the window's design.
@@ -51,6 +73,8 @@ struct Shape {
   std::span<const Excess> excesses;
   // The section as the union of rectangles, for inputs without flaws.
   Outline (*outline)(const Dimensions&);
+  // Every input as a dimension of the outline, for the same inputs.
+  std::vector<DimensionLine> (*dimension_lines)(const Dimensions&);
   WindowDesign window;
 };
 

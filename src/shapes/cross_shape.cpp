@@ -35,6 +35,19 @@ Outline outline(const Dimensions& d) {
   return {{{{0, arm_v, L1, T1}, {arm_u, 0, T2, arm_v}, {arm_u, arm_v + T1, T2, arm_v}}}, 3};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
+  const double arm_u = (L1 - T2) / 2, arm_v = (L2 - T1) / 2;
+  const double top = (arm_v + T1) + arm_v;
+  using enum DimensionSide;
+  return {
+      {TL1, {0, arm_v}, {L1, arm_v}, Below},
+      {TL2, {arm_u + T2, 0}, {arm_u + T2, top}, Right},
+      {TT1, {0, arm_v}, {0, arm_v + T1}, Left},
+      {TT2, {arm_u, top}, {arm_u + T2, top}, Above},
+  };
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text    tab
@@ -61,6 +74,7 @@ const Shape kCrossShape{
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .dimension_lines = dimension_lines,
     .window =
         {
             .name = "Form7",

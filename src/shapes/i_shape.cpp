@@ -46,6 +46,21 @@ Outline outline(const Dimensions& d) {
           3};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
+               T2 = d.T2.value(), T3 = d.T3.value();
+  const double web_middle = T2 + ((L3 - T1) - T2) / 2;
+  using enum DimensionSide;
+  return {
+      {TL1, {-L1 / 2, L3}, {L1 / 2, L3}, Above},
+      {TL2, {-L2 / 2, 0}, {L2 / 2, 0}, Below},
+      {TL3, {L2 / 2, 0}, {L1 / 2, L3}, Right},
+      {TT1, {-L1 / 2, L3 - T1}, {-L1 / 2, L3}, Left},
+      {TT2, {-L2 / 2, 0}, {-L2 / 2, T2}, Left},
+      {TT3, {-T3 / 2, web_middle}, {T3 / 2, web_middle}, Across},
+  };
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text    tab
@@ -74,6 +89,7 @@ const Shape kIShape{
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .dimension_lines = dimension_lines,
     .window =
         {
             .name = "Form4I",

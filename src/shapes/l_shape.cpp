@@ -36,6 +36,17 @@ Outline outline(const Dimensions& d) {
   return {{{{0, 0, L1, T1}, {0, T1, T2, L2 - T1}}}, 2};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
+  using enum DimensionSide;
+  return {
+      {TL1, {0, 0}, {L1, 0}, Below},
+      {TL2, {0, 0}, {0, L2}, Left},
+      {TT1, {L1, 0}, {L1, T1}, Right},
+      {TT2, {0, L2}, {T2, L2}, Above},
+  };
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text   tab
@@ -62,6 +73,7 @@ const Shape kLShape{
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .dimension_lines = dimension_lines,
     .window =
         {
             .name = "Form2L",
