@@ -53,11 +53,16 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
                T2 = d.T2.value(), T3 = d.T3.value();
   const double web_middle = T2 + ((L3 - T1) - T2) / 2;
   using enum DimensionSide;
+  // clang-format off
   return {
-      {TL1, {0, L3}, {L1, L3}, Above}, {TL2, {0, 0}, {L2, 0}, Below},
-      {TL3, {L2, 0}, {L1, L3}, Right}, {TT1, {0, L3 - T1}, {0, L3}, Left},
-      {TT2, {0, 0}, {0, T2}, Left},    {TT3, {0, web_middle}, {T3, web_middle}, Across},
+      {TL1, {0, L3}, {L1, L3}, Above},
+      {TL2, {0, 0}, {L2, 0}, Below},
+      {TL3, {L2, 0}, {L1, L3}, Right},
+      {TT1, {0, L3 - T1}, {0, L3}, Left},
+      {TT2, {0, 0}, {0, T2}, Left},
+      {TT3, {0, web_middle}, {T3, web_middle}, Across},
   };
+  // clang-format on
 }
 
 // clang-format off

@@ -40,12 +40,14 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   const double arm_u = (L1 - T2) / 2, arm_v = (L2 - T1) / 2;
   const double top = (arm_v + T1) + arm_v;
   using enum DimensionSide;
+  // clang-format off
   return {
       {TL1, {0, arm_v}, {L1, arm_v}, Below},
       {TL2, {arm_u + T2, 0}, {arm_u + T2, top}, Right},
       {TT1, {0, arm_v}, {0, arm_v + T1}, Left},
       {TT2, {arm_u, top}, {arm_u + T2, top}, Above},
   };
+  // clang-format on
 }
 
 // clang-format off

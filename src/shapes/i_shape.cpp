@@ -51,6 +51,7 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
                T2 = d.T2.value(), T3 = d.T3.value();
   const double web_middle = T2 + ((L3 - T1) - T2) / 2;
   using enum DimensionSide;
+  // clang-format off
   return {
       {TL1, {-L1 / 2, L3}, {L1 / 2, L3}, Above},
       {TL2, {-L2 / 2, 0}, {L2 / 2, 0}, Below},
@@ -59,6 +60,7 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
       {TT2, {-L2 / 2, 0}, {-L2 / 2, T2}, Left},
       {TT3, {-T3 / 2, web_middle}, {T3 / 2, web_middle}, Across},
   };
+  // clang-format on
 }
 
 // clang-format off

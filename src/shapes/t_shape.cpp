@@ -45,11 +45,15 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   const double right = (L1 + L2) + T1, top = L3 + T2;
   using enum DimensionSide;
   // The flange's overhangs and the stem between them in one chain along the top.
+  // clang-format off
   return {
-      {TL1, {0, top}, {L1, top}, Above},       {TL2, {L1 + T1, top}, {right, top}, Above},
-      {TL3, {right, 0}, {right, L3}, Right},   {TT1, {L1, top}, {L1 + T1, top}, Above},
+      {TL1, {0, top}, {L1, top}, Above},
+      {TL2, {L1 + T1, top}, {right, top}, Above},
+      {TL3, {L1 + T1, 0}, {L1 + T1, L3}, Right},
+      {TT1, {L1, top}, {L1 + T1, top}, Above},
       {TT2, {right, L3}, {right, top}, Right},
   };
+  // clang-format on
 }
 
 // clang-format off

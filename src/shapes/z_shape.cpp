@@ -57,11 +57,16 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   const double o1 = L1 - T3, right = L1 + (L2 - T3);
   const double web_middle = T2 + ((L3 - T1) - T2) / 2;  // clear of both flanges
   using enum DimensionSide;
+  // clang-format off
   return {
-      {TL1, {0, L3}, {L1, L3}, Above},       {TL2, {o1, 0}, {right, 0}, Below},
-      {TL3, {right, 0}, {L1, L3}, Right, 1}, {TT1, {0, L3 - T1}, {0, L3}, Left},
-      {TT2, {right, 0}, {right, T2}, Right}, {TT3, {o1, web_middle}, {L1, web_middle}, Across},
+      {TL1, {0, L3}, {L1, L3}, Above},
+      {TL2, {o1, 0}, {right, 0}, Below},
+      {TL3, {right, 0}, {L1, L3}, Right, 1},
+      {TT1, {0, L3 - T1}, {0, L3}, Left},
+      {TT2, {right, 0}, {right, T2}, Right},
+      {TT3, {o1, web_middle}, {L1, web_middle}, Across},
   };
+  // clang-format on
 }
 
 // clang-format off
