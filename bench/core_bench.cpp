@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "calc/compute.h"
+#include "calc/evaluation.h"
 #include "calc/number_text.h"
-#include "fresh_fields.h"
 #include "shapes/shapes.h"
 
 namespace {
@@ -18,10 +18,24 @@ namespace {
 using namespace kolbrant;
 
 void compute_with_log(benchmark::State& state, const Shape* shape, bool log_writes) {
-  const FieldStore fresh = bench::fresh_fields(*shape, log_writes);
+  FieldStore fresh = fresh_fields(*shape);
+  fresh.log_writes(log_writes);
   for (auto _ : state) {
     FieldStore f = fresh;
     benchmark::DoNotOptimize(compute(*shape, f));
+    benchmark::DoNotOptimize(f);
+  }
+  state.SetLabel(std::string(shape->name));
+}
+
+// Everything a front end shows of a section: the procedure, the flaws and
+// the outline's properties.
+void evaluate_section(benchmark::State& state, const Shape* shape) {
+  FieldStore fresh = fresh_fields(*shape);
+  fresh.log_writes(false);
+  for (auto _ : state) {
+    FieldStore f = fresh;
+    benchmark::DoNotOptimize(evaluate(*shape, f));
     benchmark::DoNotOptimize(f);
   }
   state.SetLabel(std::string(shape->name));
@@ -74,6 +88,10 @@ int main(int argc, char** argv) {
   for (const Shape* shape : all_shapes()) {
     benchmark::RegisterBenchmark(("ComputeWithoutLog/" + std::string(shape->name)).c_str(),
                                  compute_with_log, shape, false);
+  }
+  for (const Shape* shape : all_shapes()) {
+    benchmark::RegisterBenchmark(("Evaluate/" + std::string(shape->name)).c_str(), evaluate_section,
+                                 shape);
   }
   for (std::string_view text : kTexts) {
     const std::string name(text);

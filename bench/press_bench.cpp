@@ -64,14 +64,14 @@ int main(int argc, char** argv) {
   QSize floor_size;
   for (const Shape* shape : all_shapes()) {
     CalculatorWindow window(*shape, ignore);
-    QLineEdit* input = window.field(shape->inputs[0]);
+    QLineEdit* input = window.field(shape->inputs[0].field);
     const std::array<QString, 2> typed = {input->text(),
                                           QString::number(input->text().toDouble() + 1)};
     const double us =
         median_press_us(window, window.findChild<QPushButton*>(QStringLiteral("计算")),
                         [&](int i) { input->setText(typed[i % 2]); });
     std::printf("press %s %.1f\n", std::string(shape->name).c_str(), us);
-    if (shape->id == ShapeId::L) {
+    if (shape == &kLShape) {
       floor_size = window.size();
       for (int i = 0; i < 2; ++i) {
         input->setText(typed[i]);

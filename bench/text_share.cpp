@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "calc/evaluation.h"
 #include "calc/number_text.h"
-#include "fresh_fields.h"
 #include "shapes/shapes.h"
 
 namespace {
@@ -55,7 +55,8 @@ using namespace kolbrant;
 
 Trace trace_of(const Shape& shape) {
   Trace trace;
-  FieldStore f = bench::fresh_fields(shape, false);
+  FieldStore f = fresh_fields(shape);
+  f.log_writes(false);
   recording = &trace;
   compute(shape, f);
   recording = nullptr;

@@ -11,8 +11,8 @@
 #include "app/fonts.h"
 #include "app/twips.h"
 #include "app/window_place.h"
-#include "calc/compute.h"
-#include "calc/explain.h"
+#include "calc/evaluation.h"
+#include "calc/window_design.h"
 
 namespace kolbrant::app {
 
@@ -34,7 +34,7 @@ CalculatorWindow::CalculatorWindow(const Shape& shape, FailureReporter report)
 }
 
 void CalculatorWindow::build() {
-  const WindowDesign& design = shape_.window;
+  const WindowDesign& design = *shape_.window;
   setObjectName(qs(design.name));
   setWindowTitle(qs(design.caption));
   setFont(song(9));  // group-box captions keep the window's font
@@ -58,7 +58,8 @@ void CalculatorWindow::build() {
     label->setFont(song(12));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    auto* edit = new QLineEdit(qs(row.text), box);
+    auto* edit =
+        new QLineEdit(qs(is_input(row.field) ? default_text(shape_, row.field) : row.text), box);
     edit->setObjectName(qs(name(row.field)));
     edit->setGeometry(to_pixels(layout.field));
     edit->setFont(song(12));
@@ -90,7 +91,7 @@ void CalculatorWindow::build() {
 }
 
 void CalculatorWindow::set_tab_order() {
-  const WindowDesign& design = shape_.window;
+  const WindowDesign& design = *shape_.window;
   std::vector<std::pair<int, QWidget*>> stops;
   for (const FieldRow& row : design.fields) stops.emplace_back(row.tab, field(row.field));
   stops.emplace_back(design.compute_tab, compute_);
@@ -107,38 +108,36 @@ void CalculatorWindow::set_tab_order() {
 void CalculatorWindow::计算_Click() {
   FieldStore store;
   store.log_writes(false);  // the window shows the final texts only
-  for (const FieldRow& row : shape_.window.fields) {
+  for (const FieldRow& row : shape_.window->fields) {
     store.set_text(row.field, field(row.field)->text().toStdString());
   }
-  const Outcome outcome = compute(shape_, store);
-  if (!outcome.ok()) {
+  const Evaluation e = evaluate(shape_, store);
+  if (!e.ok()) {
     // The procedure stopped part way; the window keeps the texts it showed.
-    const FailureCode code = *outcome.failure;
+    const FailureCode code = *e.outcome.failure;
     report_(this, {QStringLiteral("Kolbrant"),
                    QStringLiteral("运行时错误 %1：%2\n\n%3")
                        .arg(number(code))
-                       .arg(qs(chinese_name(code)), qs(explain(outcome, store).chinese))});
-    if (outcome.field && field(*outcome.field)) field(*outcome.field)->setFocus();
+                       .arg(qs(chinese_name(code)), qs(e.explanation.chinese))});
+    if (e.outcome.field && field(*e.outcome.field)) field(*e.outcome.field)->setFocus();
     return;
   }
-  for (const FieldRow& row : shape_.window.fields) {
+  for (const FieldRow& row : shape_.window->fields) {
     const QString text = QString::fromStdString(store.text(row.field));
     if (field(row.field)->text() != text) field(row.field)->setText(text);
   }
-  mark_flaws(store);
+  mark_flaws(e.flaws);
 }
 
-void CalculatorWindow::mark_flaws(const FieldStore& store) {
+void CalculatorWindow::mark_flaws(const std::vector<Flaw>& flaws) {
   std::map<Field, QStringList> reasons;
-  if (const auto mm = read_inputs(shape_, store)) {
-    for (const Flaw& flaw : flaws(shape_, *mm)) {
-      for (Field f : flaw.fields) reasons[f].append(QString::fromStdString(flaw.chinese));
-    }
+  for (const Flaw& flaw : flaws) {
+    for (Field f : flaw.fields) reasons[f].append(QString::fromStdString(flaw.chinese));
   }
-  for (Field input : shape_.inputs) {
-    const auto found = reasons.find(input);
+  for (const Input& input : shape_.inputs) {
+    const auto found = reasons.find(input.field);
     const bool flawed = found != reasons.end();
-    QLineEdit* edit = field(input);
+    QLineEdit* edit = field(input.field);
     const QString style = flawed ? QString::fromLatin1(kFlawStyle) : QString();
     // Setting a style sheet polishes the field anew even when it is the same.
     if (edit->styleSheet() != style) edit->setStyleSheet(style);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
 #include "app/failure_report.h"
+#include "calc/compute.h"
 #include "calc/shape.h"
 
 namespace kolbrant::app {
@@ -34,7 +36,7 @@ class CalculatorWindow : public QWidget {
  private:
   void build();
   void set_tab_order();
-  void mark_flaws(const FieldStore& fields);
+  void mark_flaws(const std::vector<Flaw>& flaws);
 
   const Shape& shape_;
   FailureReporter report_;

@@ -1,5 +1,9 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -9,11 +13,16 @@
 #include "app/quit_notice.h"
 #include "app/twips.h"
 #include "app/window_place.h"
+#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {
 
 namespace {
+
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 struct Control {
   const char* name;
@@ -23,19 +32,26 @@ struct Control {
   void (MainWindow::*click)();  // null for the labels
 };
 
+// Besides the shape buttons, which each shape's design places.
 // clang-format off
 const Control kControls[] = {
-    // name   caption       left, top, width, height   font   handler
-    {"L",     "L型截面",    {480, 1320, 1095, 495},    10.5,  &MainWindow::L_Click},
-    {"T",     "T型截面",    {2280, 1320, 1095, 495},   10.5,  &MainWindow::T_Click},
-    {"I",     "I型截面",    {4080, 1320, 1095, 495},   10.5,  &MainWindow::I_Click},
-    {"十",    "十型截面",   {480, 2040, 1095, 495},    10.5,  &MainWindow::十_Click},
-    {"I1",    "[型截面",    {2280, 2040, 1095, 495},   10.5,  &MainWindow::I1_Click},
-    {"Z",     "Z型截面",    {4080, 2040, 1095, 495},   10.5,  &MainWindow::Z_Click},
+    // name    caption      left, top, width, height   font   handler
     {"Label1", "Kolbrant",  {2640, 480, 2175, 360},    14.25, nullptr},
-    {"退出",  "退  出",     {5880, 1320, 1215, 1215},  12,    &MainWindow::退出_Click},
+    {"退出",   "退  出",    {5880, 1320, 1215, 1215},  12,    &MainWindow::退出_Click},
 };
 // clang-format on
+constexpr double kShapeButtonPoints = 10.5;
+
+// The shape buttons in reading order, which is their tab order.
+std::vector<const Shape*> shapes_by_place() {
+  std::vector<const Shape*> shapes(all_shapes().begin(), all_shapes().end());
+  std::ranges::sort(shapes, [](const Shape* a, const Shape* b) {
+    const Rect& p = a->window->button_place;
+    const Rect& q = b->window->button_place;
+    return std::pair(p.top, p.left) < std::pair(q.top, q.left);
+  });
+  return shapes;
+}
 
 constexpr Rect kCreditPlace{4800, 2880, 2415, 255};
 constexpr int kWidth = 7470, kHeight = 3345;
@@ -47,24 +63,35 @@ MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
   setWindowTitle(QStringLiteral("Kolbrant 1.0"));
   resize(client_size(kWidth, kHeight));
 
+  // Buttons take the tab order in which they are made.
   QWidget* previous = nullptr;
+  const auto add_button = [this, &previous](const QString& caption, const QString& name,
+                                            const Rect& place, double points) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setGeometry(to_pixels(place));
+    button->setFont(song(points));
+    button->setAutoDefault(false);
+    if (previous) QWidget::setTabOrder(previous, button);
+    previous = button;
+    return button;
+  };
+  for (const Shape* shape : shapes_by_place()) {
+    const WindowDesign& design = *shape->window;
+    QPushButton* button =
+        add_button(qs(design.caption), qs(design.button), design.button_place, kShapeButtonPoints);
+    connect(button, &QPushButton::clicked, this, [this, shape] { show_calculator(*shape); });
+  }
   for (const Control& c : kControls) {
-    QWidget* widget = nullptr;
+    const QString caption = QString::fromUtf8(c.caption), name = QString::fromUtf8(c.name);
     if (c.click) {
-      auto* button = new QPushButton(QString::fromUtf8(c.caption), this);
-      button->setFont(song(c.points));
-      button->setAutoDefault(false);
-      connect(button, &QPushButton::clicked, this, c.click);
-      if (previous) QWidget::setTabOrder(previous, button);
-      previous = button;
-      widget = button;
+      connect(add_button(caption, name, c.place, c.points), &QPushButton::clicked, this, c.click);
     } else {
-      auto* label = new QLabel(QString::fromUtf8(c.caption), this);
+      auto* label = new QLabel(caption, this);
+      label->setObjectName(name);
+      label->setGeometry(to_pixels(c.place));
       label->setFont(song(c.points, true));
-      widget = label;
     }
-    widget->setObjectName(QString::fromUtf8(c.name));
-    widget->setGeometry(to_pixels(c.place));
   }
   auto* credit = new QLabel(QStringLiteral("© 2026 Kolbrant 开发组"), this);
   credit->setObjectName(QStringLiteral("Label2"));
@@ -77,16 +104,16 @@ MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
 
 MainWindow::~MainWindow() {
   // The other windows are top-level windows of their own; they end with this one.
-  for (auto& window : calculators_) delete window;
+  for (auto& [shape, window] : calculators_) delete window;
   delete quit_notice_;
 }
 
-void MainWindow::L_Click() { show_calculator(ShapeId::L); }
-void MainWindow::T_Click() { show_calculator(ShapeId::T); }
-void MainWindow::I_Click() { show_calculator(ShapeId::I); }
-void MainWindow::I1_Click() { show_calculator(ShapeId::Channel); }
-void MainWindow::Z_Click() { show_calculator(ShapeId::Z); }
-void MainWindow::十_Click() { show_calculator(ShapeId::Cross); }
+void MainWindow::L_Click() { show_calculator(kLShape); }
+void MainWindow::T_Click() { show_calculator(kTShape); }
+void MainWindow::I_Click() { show_calculator(kIShape); }
+void MainWindow::I1_Click() { show_calculator(kChannelShape); }
+void MainWindow::Z_Click() { show_calculator(kZShape); }
+void MainWindow::十_Click() { show_calculator(kCrossShape); }
 void MainWindow::退出_Click() {
   if (!quit_notice_) {
     quit_notice_ = new QuitNotice;
@@ -96,16 +123,15 @@ void MainWindow::退出_Click() {
   quit_notice_->raise();
 }
 
-CalculatorWindow* MainWindow::calculator(ShapeId id) const {
-  return calculators_[static_cast<std::size_t>(id)];
+CalculatorWindow* MainWindow::calculator(const Shape& shape) const {
+  const auto found = calculators_.find(&shape);
+  return found == calculators_.end() ? nullptr : found->second.data();
 }
 
-void MainWindow::show_calculator(ShapeId id) {
-  const Shape* shape = find_shape(id);
-  if (!shape) return;
-  auto& window = calculators_[static_cast<std::size_t>(id)];
+void MainWindow::show_calculator(const Shape& shape) {
+  QPointer<CalculatorWindow>& window = calculators_[&shape];
   if (!window) {
-    window = new CalculatorWindow(*shape, report_);
+    window = new CalculatorWindow(shape, report_);
     window->setAttribute(Qt::WA_DeleteOnClose);  // the close box discards it
     connect(window, &CalculatorWindow::returned, this, [this] {
       show();

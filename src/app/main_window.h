@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <map>
 
 #include <QPointer>
 #include <QWidget>
@@ -11,8 +11,8 @@
 
 namespace kolbrant::app {
 
-// The start window: six shape buttons, the Quit button, the title. It holds
-// the one instance of every other window.
+// The start window: a button for every shape, the Quit button, the title. It
+// holds the one instance of every other window.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -20,6 +20,7 @@ class MainWindow : public QWidget {
   explicit MainWindow(FailureReporter report = show_failure_box);
   ~MainWindow() override;
 
+  // The shape buttons' handlers by their names.
   void L_Click();
   void T_Click();
   void I_Click();
@@ -28,18 +29,19 @@ class MainWindow : public QWidget {
   void 十_Click();
   void 退出_Click();
 
+  // Shows the shape's calculator window, creating it the first time.
+  void show_calculator(const Shape& shape);
+
   // The window if it exists (shown or hidden), else null.
-  CalculatorWindow* calculator(ShapeId id) const;
+  CalculatorWindow* calculator(const Shape& shape) const;
   QWidget* quit_notice() const { return quit_notice_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void show_calculator(ShapeId id);
-
   FailureReporter report_;
-  std::array<QPointer<CalculatorWindow>, 6> calculators_;
+  std::map<const Shape*, QPointer<CalculatorWindow>> calculators_;
   QPointer<QWidget> quit_notice_;
 };
 

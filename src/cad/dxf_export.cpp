@@ -7,10 +7,9 @@
 #include "cad/dxf_file.h"
 #include "cad/outline_polygon.h"
 #include "cad/section_drawing.h"
-#include "calc/compute.h"
-#include "calc/explain.h"
+#include "calc/evaluation.h"
+#include "calc/evaluation_text.h"
 #include "calc/failure.h"
-#include "calc/section_properties.h"
 
 namespace kolbrant::cad {
 
@@ -35,53 +34,45 @@ ExportProblem polygon_problem(PolygonFault fault) {
 }  // namespace
 
 Sketched sketch_section(const Shape& shape, std::span<const TypedInput> inputs) {
-  FieldStore fields;
-  for (const FieldRow& row : shape.window.fields) fields.set_text(row.field, row.text);
+  FieldStore fields = fresh_fields(shape);
   for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
-  const Outcome outcome = compute(shape, fields);
-  if (!outcome.ok()) {
-    const Explanation why = explain(outcome, fields);
-    const std::string number = std::to_string(kolbrant::number(*outcome.failure));
-    return ExportProblem{
-        "计算失败（" + number + " " + std::string(chinese_name(*outcome.failure)) + "）：" +
-            why.chinese,
-        number + " " + std::string(english_name(*outcome.failure)) + ": " + why.english};
+  const Evaluation e = evaluate(shape, fields);
+  if (!e.ok()) {
+    const std::string number = std::to_string(kolbrant::number(*e.outcome.failure));
+    return ExportProblem{"计算失败（" + number + " " +
+                             std::string(chinese_name(*e.outcome.failure)) + "）：" +
+                             e.explanation.chinese,
+                         failure_line(e)};
   }
-  const std::optional<Dimensions> mm = read_inputs(shape, fields);
-  if (!mm) return ExportProblem{"输入不是数", "an input is no number"};
-  const std::vector<Flaw> found = flaws(shape, *mm);
-  if (!found.empty()) {
+  if (!e.flaws.empty()) {
     ExportProblem problem;
-    for (const Flaw& flaw : found) {
+    for (const Flaw& flaw : e.flaws) {
       if (!problem.chinese.empty()) problem.chinese += "；";
-      if (!problem.english.empty()) problem.english += "; ";
       problem.chinese += flaw.chinese;
-      problem.english += flaw.english;
     }
-    problem.english += ": the inputs describe no real section";
+    problem.english = warning_text(e.flaws) + ": the inputs describe no real section";
     return problem;
   }
 
   // The outline's formulas hold in any unit: in millimetres the corners are
   // the typed numbers themselves.
-  const Outline outline = shape.outline(*mm);
-  const std::span<const Piece> pieces(outline.pieces.data(), outline.count);
-  const Polygon polygon = outline_polygon(pieces);
+  const Dimensions& mm = *e.outcome.millimetres;
+  const Polygon polygon = outline_polygon(shape.outline(mm));
   if (polygon.fault != PolygonFault::None) return polygon_problem(polygon.fault);
-  const SectionProperties properties = section_properties(outline);
+  if (!e.properties) return polygon_problem(PolygonFault::Invalid);
 
   Bounds box;
   for (const SectionPoint& p : polygon.corners) box.add(p);
   auto moved = [&](SectionPoint p) { return SectionPoint{p.u - box.min_u, p.v - box.min_v}; };
   SectionSketch sketch{
-      .title = std::string(shape.window.caption),
+      .title = std::string(shape.chinese_name),
       .properties = {"A = " + fields.text(Field::A) + " m2",
                      "Ix = " + fields.text(Field::Ix) + " m4",
                      "Iy = " + fields.text(Field::Iy) + " m4"},
       .corners = {},
-      .centroid = moved({properties.u, properties.v}),
-      .theta = properties.theta,
-      .dimensions = shape.dimension_lines(*mm),
+      .centroid = moved({e.properties->u * 1000, e.properties->v * 1000}),
+      .theta = e.properties->theta,
+      .dimensions = shape.dimension_lines(mm),
   };
   for (const SectionPoint& p : polygon.corners) sketch.corners.push_back(moved(p));
   for (DimensionLine& d : sketch.dimensions) {
@@ -133,11 +124,11 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
 }
 
 ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
-                                   std::span<const ScheduleRow> rows) {
+                                   std::span<const ScheduleSection> rows) {
   ScheduleExport result;
   std::vector<ScheduleEntry> entries;
   std::vector<std::string> taken;
-  for (const ScheduleRow& row : rows) {
+  for (const ScheduleSection& row : rows) {
     Sketched sketched = sketch_section(*row.shape, row.inputs);
     if (auto* problem = std::get_if<ExportProblem>(&sketched)) {
       result.left_out.push_back({row.id, *problem});

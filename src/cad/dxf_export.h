@@ -44,7 +44,7 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
                                                 std::span<const TypedInput> inputs);
 
 // One row of a column schedule: its id (the first column) and its section.
-struct ScheduleRow {
+struct ScheduleSection {
   std::string id;
   const Shape* shape;
   std::vector<TypedInput> inputs;
@@ -67,6 +67,6 @@ struct ScheduleExport {
 // whose inputs describe no real section are left out and listed; when none
 // is left, nothing is written.
 ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
-                                   std::span<const ScheduleRow> rows);
+                                   std::span<const ScheduleSection> rows);
 
 }  // namespace kolbrant::cad

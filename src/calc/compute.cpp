@@ -47,8 +47,12 @@ Outcome compute(const Shape& shape, FieldStore& f) {
   f.clear_symmetric();
   Outcome outcome;
   try {
-    Dimensions d;
-    for (Field input : shape.inputs) d[input] = f[input] / 1000;
+    Dimensions mm, d;
+    for (const Input& input : shape.inputs) {
+      mm[input.field] = f[input.field];
+      d[input.field] = mm[input.field] / 1000;
+    }
+    outcome.millimetres = mm;
     outcome.step = Step::ShapeStage;
     shape.stage(d, f);
     outcome.step = Step::EquivalentRectangle;
@@ -62,23 +66,13 @@ Outcome compute(const Shape& shape, FieldStore& f) {
   return outcome;
 }
 
-std::optional<Dimensions> read_inputs(const Shape& shape, const FieldStore& f) {
-  try {
-    Dimensions d;
-    for (Field input : shape.inputs) d[input] = f[input];
-    return d;
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
 std::vector<Flaw> flaws(const Shape& shape, const Dimensions& mm) {
-  Dimensions d = mm;
+  const Dimensions& d = mm;
   std::vector<Flaw> found;
-  for (Field input : shape.inputs) {
-    if (d[input].value() < 0) {
-      const std::string dim(dimension_name(input));
-      found.push_back({{input}, dim + " 为负数，不构成实际截面", dim + " < 0"});
+  for (const Input& input : shape.inputs) {
+    if (d[input.field].value() < 0) {
+      const std::string dim(dimension_name(input.field));
+      found.push_back({{input.field}, dim + " 为负数，不构成实际截面", dim + " < 0"});
     }
   }
   for (const Excess& e : shape.excesses) {

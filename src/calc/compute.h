@@ -17,6 +17,8 @@ struct Outcome {
   std::optional<FailureCode> failure;  // empty when every step ran
   Step step = Step::Input;             // the step that failed
   std::optional<Field> field;          // the field whose text could not be read
+  // The inputs as typed, once the input step has read every one of them.
+  std::optional<Dimensions> millimetres;
 
   bool ok() const { return !failure; }
 };
@@ -30,10 +32,6 @@ Outcome compute(const Shape& shape, FieldStore& fields);
 // Steps C3 and C4 on their own, for the shapes' common tail.
 void equivalent_rectangle(FieldStore& fields);
 void display_rounding(FieldStore& fields);
-
-// Reads the shape's inputs in millimetres, as typed; nothing when one of
-// them is not a number.
-std::optional<Dimensions> read_inputs(const Shape& shape, const FieldStore& fields);
 
 // One reason why a window's inputs describe no real section.
 struct Flaw {

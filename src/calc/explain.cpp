@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "calc/number_text.h"
-#include "calc/window_design.h"
 
 namespace kolbrant {
 
@@ -20,7 +19,8 @@ Explanation explain(const Outcome& outcome, const FieldStore& after) {
   if (outcome.ok()) return {};
   const FailureCode code = *outcome.failure;
   if (outcome.field && is_input(*outcome.field)) {
-    const std::string label(label_caption(*outcome.field));
+    // As the input is labelled: "L1(mm)".
+    const std::string label = std::string(dimension_name(*outcome.field)) + "(mm)";
     const std::string text = after.text(*outcome.field);
     if (code == FailureCode::Overflow) {
       return {label + " 中的数值“" + text + "”超出了双精度数的范围。",
@@ -32,7 +32,10 @@ Explanation explain(const Outcome& outcome, const FieldStore& after) {
   }
   switch (outcome.step) {
     case Step::ShapeStage:
-      if (code != FailureCode::Overflow || reads_as_zero(after, Field::A)) {
+      // An overflow before the first write is A's own product, whatever text
+      // A held before this Compute.
+      if (code != FailureCode::Overflow ||
+          (after.last_written() && reads_as_zero(after, Field::A))) {
         return {"截面面积为 0（厚度为 0 或相互抵消），无法求形心。",
                 "the area is 0 (zero thicknesses, or parts that cancel), so there is no centroid."};
       }

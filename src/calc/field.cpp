@@ -1,5 +1,7 @@
 #include "calc/field.h"
 
+#include <algorithm>
+
 namespace kolbrant {
 
 namespace {
@@ -14,6 +16,21 @@ std::string_view name(Field f) { return kNames[index(f)]; }
 std::optional<Field> field_named(std::string_view name) {
   for (Field f : kAllFields) {
     if (kNames[index(f)] == name) return f;
+  }
+  return std::nullopt;
+}
+
+namespace {
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char p, char q) { return lower(p) == lower(q); });
+}
+
+std::optional<Field> input_named(std::string_view typed) {
+  for (Field f : kAllFields) {
+    if (is_input(f) && same_ignoring_case(name(f), typed)) return f;
   }
   return std::nullopt;
 }

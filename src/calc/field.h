@@ -25,6 +25,12 @@ std::string_view name(Field f);
 // The field of that name, or nothing.
 std::optional<Field> field_named(std::string_view name);
 
+// The input field (TL1 … TT3) a user means by that name, in any case.
+std::optional<Field> input_named(std::string_view typed);
+
+// Equal but for the case of Latin letters.
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
 // The dimension a field holds after the input step ("L1" for TL1), or "" for
 // a result field.
 std::string_view dimension_name(Field f);

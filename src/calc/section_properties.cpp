@@ -8,8 +8,7 @@ namespace kolbrant {
 SectionProperties section_properties(const Outline& outline) {
   SectionProperties p{};
   double first_u = 0, first_v = 0;
-  for (std::size_t i = 0; i < outline.count; ++i) {
-    const Piece& r = outline.pieces[i];
+  for (const Piece& r : outline) {
     const double a = r.width * r.height;
     p.area += a;
     first_u += a * (r.u + r.width / 2);
@@ -17,8 +16,7 @@ SectionProperties section_properties(const Outline& outline) {
   }
   p.u = first_u / p.area;
   p.v = first_v / p.area;
-  for (std::size_t i = 0; i < outline.count; ++i) {
-    const Piece& r = outline.pieces[i];
+  for (const Piece& r : outline) {
     const double a = r.width * r.height;
     const double du = (r.u + r.width / 2) - p.u;
     const double dv = (r.v + r.height / 2) - p.v;

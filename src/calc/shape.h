@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -10,17 +8,26 @@
 #include "calc/field.h"
 #include "calc/field_store.h"
 #include "calc/num.h"
-#include "calc/window_design.h"
 
 namespace kolbrant {
 
-enum class ShapeId { L, T, I, Channel, Z, Cross };
+struct WindowDesign;  // the window program's business: see calc/window_design.h
 
 // The lengths and thicknesses after the input step, in metres.
 struct Dimensions {
   Num L1, L2, L3, T1, T2, T3;
 
+  // The dimension an input field holds. Asking for a result field is a
+  // programming error.
   Num& operator[](Field input);
+  Num operator[](Field input) const { return const_cast<Dimensions&>(*this)[input]; }
+};
+
+// One input of a shape, in the order the input step reads them, with the
+// text it holds before the user types anything.
+struct Input {
+  Field field;
+  std::string_view default_text;
 };
 
 // Inputs that describe no real section: the thickness (or the sum of two)
@@ -36,9 +43,15 @@ struct Excess {
 struct Piece {
   double u, v, width, height;  // lower left corner and size
 };
-struct Outline {
-  std::array<Piece, 3> pieces;
-  std::size_t count;
+using Outline = std::vector<Piece>;
+
+// A leg (肢) of a special-shaped column: one straight band of the section,
+// measured over its full outer length, which may span several inputs (the
+// T's flange is L1 + T1 + L2 long).
+struct Leg {
+  std::string_view name;          // "翼缘", as the findings name it
+  std::span<const Field> length;  // summed: the leg's length (肢高)
+  Field thickness;                // the leg's thickness (肢厚)
 };
 
 // A point of a section, in metres, in the outline's axes.
@@ -62,20 +75,33 @@ struct DimensionLine {
   int tier = 0;
 };
 
-// Everything particular to one section shape: the inputs in the order the
-// input step reads them, the shape stage, the conditions for a real section
-// and the window's design.
+// Everything particular to one section shape: the facts every front end
+// uses, and the design of its calculator window, which only the window
+// program reads.
 struct Shape {
-  ShapeId id;
-  std::string_view name;  // Latin name: "L", "T", "I", "channel", "Z", "cross"
-  std::span<const Field> inputs;
+  std::string_view name;          // Latin name: "L", "T", "I", "channel", "Z", "cross"
+  std::string_view chinese_name;  // "L型截面", as a drawing of the section names it
+  std::span<const std::string_view> aliases = {};  // other names users type: "I1", "["
+  std::span<const Input> inputs;                   // in the order the input step reads them
   void (*stage)(const Dimensions&, FieldStore&);
   std::span<const Excess> excesses;
   // The section as the union of rectangles, for inputs without flaws.
   Outline (*outline)(const Dimensions&);
+  // The legs JGJ 149 rules on; empty where its rules do not cover the shape.
+  std::span<const Leg> legs;
   // Every input as a dimension of the outline, for the same inputs.
   std::vector<DimensionLine> (*dimension_lines)(const Dimensions&);
-  WindowDesign window;
+  const WindowDesign* window;
 };
+
+bool has_input(const Shape& shape, Field input);
+
+// The input's text before the user types anything; "" for a field the shape
+// does not read.
+std::string_view default_text(const Shape& shape, Field input);
+
+// The shape of `shapes` a user means: its Latin name or one of its aliases,
+// Latin letters in any case; null for a name none answers to.
+const Shape* shape_named(std::span<const Shape* const> shapes, std::string_view typed);
 
 }  // namespace kolbrant

@@ -20,8 +20,9 @@ struct Rect {
 inline constexpr int kTwipsPerPixel = 15;
 
 // One field of a calculator window: its group box's place in the window,
-// whether the box carries the caption "等效矩形截面", the default text and
-// the field's tab position.
+// whether the box carries the caption "等效矩形截面", the text a result
+// shows before the first Compute (inputs show their shape's defaults) and the
+// field's tab position.
 struct FieldRow {
   Field field;
   Point box;
@@ -33,6 +34,8 @@ struct FieldRow {
 // A calculator window, as data: everything the generic window needs to build it.
 struct WindowDesign {
   std::string_view name;     // object name, "Form2L"
+  std::string_view button;   // the main window's button for it, "L"
+  Rect button_place;         // in the main window, whose tab order reads them by place
   std::string_view caption;  // "L型截面"
   int width, height;         // client area
   std::span<const FieldRow> fields;

@@ -5,31 +5,15 @@
 #include <optional>
 #include <vector>
 
+#include "calc/evaluation_text.h"
 #include "cli/batch.h"
 #include "cli/exit_status.h"
-#include "cli/section.h"
 #include "cli/single.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::cli {
 
 namespace {
-
-// "L, T, channel (I1, [)": the shapes built in and every name they answer to.
-std::string shape_list() {
-  std::string list;
-  for (const Shape* shape : all_shapes()) {
-    const std::vector<std::string_view> names = names_of(*shape);
-    if (!list.empty()) list += ", ";
-    list += names.front();
-    for (std::size_t i = 1; i < names.size(); ++i) {
-      list += i == 1 ? " (" : ", ";
-      list += names[i];
-    }
-    if (names.size() > 1) list += ')';
-  }
-  return list;
-}
 
 int usage_error(std::ostream& err, const std::string& what) {
   err << "kolbrant-calc: " << what << " (see kolbrant-calc --help)\n";
@@ -71,7 +55,7 @@ int run_one(std::span<const std::string_view> operands, bool trace, Console cons
     const std::optional<Field> field = input_named(field_name);
     if (!field || !has_input(*shape, *field)) {
       std::string inputs;
-      for (Field f : shape->inputs) inputs.append(" ").append(name(f));
+      for (const Input& input : shape->inputs) inputs.append(" ").append(name(input.field));
       return usage_error(console.err, "unknown field " + printable(field_name) + " for shape " +
                                           std::string(shape->name) + "; fields:" + inputs);
     }

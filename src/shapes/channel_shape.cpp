@@ -1,6 +1,7 @@
 // Channel ("[") section: a vertical web (T3 thick, L3 deep overall) with a top
 // flange (L1 long, T1 thick) and a bottom flange (L2 long, T2 thick), both
 // flush with the web's outer (left) face and running to the right.
+#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -9,7 +10,11 @@ namespace {
 
 using enum Field;
 
-constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2, TT3};
+constexpr std::string_view kAliases[] = {"I1", "["};  // the main window's button name and its sign
+
+constexpr Input kInputs[] = {
+    {TL1, "600"}, {TL2, "600"}, {TL3, "600"}, {TT1, "180"}, {TT2, "180"}, {TT3, "180"},
+};
 
 // x is measured up from the bottom face, y from the web's outer face.
 // The difference (L3 - (T1 / 2)) is formed afresh wherever it appears.
@@ -45,7 +50,7 @@ Outline outline(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
                T2 = d.T2.value(), T3 = d.T3.value();
   // Origin at the bottom outer corner of the web.
-  return {{{{0, 0, L2, T2}, {0, T2, T3, (L3 - T1) - T2}, {0, L3 - T1, L1, T1}}}, 3};
+  return {{0, 0, L2, T2}, {0, T2, T3, (L3 - T1) - T2}, {0, L3 - T1, L1, T1}};
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -67,13 +72,14 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
 
 // clang-format off
 constexpr FieldRow kFields[] = {
-    // field   box          captioned  text   tab
-    {TL1,  {240, 120},   false,  "600",  4},
-    {TL2,  {240, 840},   false,  "600",  7},
-    {TL3,  {240, 1560},  false,  "600",  37},
-    {TT1,  {2280, 120},  false,  "180",  10},
-    {TT2,  {2280, 840},  false,  "180",  13},
-    {TT3,  {2280, 1560}, false,  "180",  1},
+    // field   box          captioned  text before the first Compute (inputs: the defaults)
+    //                                  |   tab
+    {TL1,  {240, 120},   false,  {},     4},
+    {TL2,  {240, 840},   false,  {},     7},
+    {TL3,  {240, 1560},  false,  {},     37},
+    {TT1,  {2280, 120},  false,  {},     10},
+    {TT2,  {2280, 840},  false,  {},     13},
+    {TT3,  {2280, 1560}, false,  {},     1},
     {x,    {240, 2280},  false,  "0",    16},
     {y,    {2280, 2280}, false,  "0",    19},
     {b,    {240, 3000},  true,   "0",    22},
@@ -84,31 +90,36 @@ constexpr FieldRow kFields[] = {
 };
 // clang-format on
 
+const WindowDesign kWindow{
+    .name = "Form5I1",
+    .button = "I1",
+    .button_place = {2280, 2040, 1095, 495},
+    .caption = "[型截面",
+    .width = 7710,
+    .height = 5220,
+    .fields = kFields,
+    .picture = {4560, 240, 3000, 3315},
+    .picture_tab = 41,
+    .drawing = "channel",
+    .compute = {1560, 4560},
+    .compute_tab = 39,
+    .back = {4560, 4560},
+    .back_tab = 40,
+};
+
 }  // namespace
 
 const Shape kChannelShape{
-    .id = ShapeId::Channel,
     .name = "channel",
+    .chinese_name = "[型截面",
+    .aliases = kAliases,
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .legs = {},  // JGJ 149 rules on L, T, cross and Z sections only
     .dimension_lines = dimension_lines,
-    .window =
-        {
-            .name = "Form5I1",
-            .caption = "[型截面",
-            .width = 7710,
-            .height = 5220,
-            .fields = kFields,
-            .picture = {4560, 240, 3000, 3315},
-            .picture_tab = 41,
-            .drawing = "channel",
-            .compute = {1560, 4560},
-            .compute_tab = 39,
-            .back = {4560, 4560},
-            .back_tab = 40,
-        },
+    .window = &kWindow,
 };
 
 }  // namespace kolbrant

@@ -1,5 +1,6 @@
 // Cross-shaped ("十") section: a horizontal bar (L1 long, T1 thick) and a
 // vertical bar (L2 high, T2 thick) crossing at their middles.
+#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -8,7 +9,14 @@ namespace {
 
 using enum Field;
 
-constexpr Field kInputs[] = {TL1, TL2, TT1, TT2};
+constexpr std::string_view kAliases[] = {"十", "+"};  // the main window's button name and its sign
+
+constexpr Input kInputs[] = {
+    {TL1, "600"},
+    {TL2, "600"},
+    {TT1, "180"},
+    {TT2, "180"},
+};
 
 // The centroid is the crossing point, and every rectangle is centred on the
 // axis of its moment: nothing to read back, no parallel-axis terms.
@@ -29,10 +37,17 @@ constexpr Excess kExcesses[] = {
     {TT1, TL2},  // the horizontal bar is thicker than the vertical bar is high
 };
 
+constexpr Field kHorizontal[] = {TL1};
+constexpr Field kVertical[] = {TL2};
+constexpr Leg kLegs[] = {
+    {"水平肢", kHorizontal, TT1},
+    {"竖向肢", kVertical, TT2},
+};
+
 Outline outline(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
   const double arm_u = (L1 - T2) / 2, arm_v = (L2 - T1) / 2;  // one arm of each bar
-  return {{{{0, arm_v, L1, T1}, {arm_u, 0, T2, arm_v}, {arm_u, arm_v + T1, T2, arm_v}}}, 3};
+  return {{0, arm_v, L1, T1}, {arm_u, 0, T2, arm_v}, {arm_u, arm_v + T1, T2, arm_v}};
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -50,13 +65,14 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   // clang-format on
 }
 
+// Results show their text until the first Compute; inputs, the defaults above.
 // clang-format off
 constexpr FieldRow kFields[] = {
-    // field   box          captioned  text    tab
-    {TL1,  {240, 360},   false,  "600",   34},
-    {TL2,  {240, 1080},  false,  "600",   31},
-    {TT1,  {2280, 360},  false,  "180",   25},
-    {TT2,  {2280, 1080}, false,  "180",   28},
+    // field   box          captioned  text   tab
+    {TL1,  {240, 360},   false,  {},      34},
+    {TL2,  {240, 1080},  false,  {},      31},
+    {TT1,  {2280, 360},  false,  {},      25},
+    {TT2,  {2280, 1080}, false,  {},      28},
     {x,    {240, 1800},  false,  "对称",  14},
     {y,    {2280, 1800}, false,  "对称",  11},
     {b,    {240, 2520},  true,   "0",     8},
@@ -67,31 +83,36 @@ constexpr FieldRow kFields[] = {
 };
 // clang-format on
 
+const WindowDesign kWindow{
+    .name = "Form7",
+    .button = "十",
+    .button_place = {480, 2040, 1095, 495},
+    .caption = "十型截面",
+    .width = 7710,
+    .height = 4770,
+    .fields = kFields,
+    .picture = {4560, 240, 3000, 2955},
+    .picture_tab = 16,
+    .drawing = "cross",
+    .compute = {1800, 4080},
+    .compute_tab = 17,
+    .back = {4800, 4080},
+    .back_tab = 0,
+};
+
 }  // namespace
 
 const Shape kCrossShape{
-    .id = ShapeId::Cross,
     .name = "cross",
+    .chinese_name = "十型截面",
+    .aliases = kAliases,
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .legs = kLegs,
     .dimension_lines = dimension_lines,
-    .window =
-        {
-            .name = "Form7",
-            .caption = "十型截面",
-            .width = 7710,
-            .height = 4770,
-            .fields = kFields,
-            .picture = {4560, 240, 3000, 2955},
-            .picture_tab = 16,
-            .drawing = "cross",
-            .compute = {1800, 4080},
-            .compute_tab = 17,
-            .back = {4800, 4080},
-            .back_tab = 0,
-        },
+    .window = &kWindow,
 };
 
 }  // namespace kolbrant

@@ -1,6 +1,7 @@
 // I-shaped section: a top flange (L1 wide, T1 thick) and a bottom flange
 // (L2 wide, T2 thick) centred on a vertical web (T3 thick); the overall depth
 // is L3. The section is symmetric about its vertical axis whatever the inputs.
+#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -9,7 +10,9 @@ namespace {
 
 using enum Field;
 
-constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2, TT3};
+constexpr Input kInputs[] = {
+    {TL1, "600"}, {TL2, "600"}, {TL3, "600"}, {TT1, "180"}, {TT2, "180"}, {TT3, "180"},
+};
 
 // x is measured up from the bottom face; y is "对称" and Iy needs no
 // parallel-axis terms. The web's depth between the flanges, (L3 - T1) - T2,
@@ -42,8 +45,7 @@ Outline outline(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
                T2 = d.T2.value(), T3 = d.T3.value();
   // Origin on the axis of symmetry, level with the bottom face.
-  return {{{{-L2 / 2, 0, L2, T2}, {-T3 / 2, T2, T3, (L3 - T1) - T2}, {-L1 / 2, L3 - T1, L1, T1}}},
-          3};
+  return {{-L2 / 2, 0, L2, T2}, {-T3 / 2, T2, T3, (L3 - T1) - T2}, {-L1 / 2, L3 - T1, L1, T1}};
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -63,15 +65,16 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   // clang-format on
 }
 
+// Results show their text until the first Compute; inputs, the defaults above.
 // clang-format off
 constexpr FieldRow kFields[] = {
-    // field   box          captioned  text    tab
-    {TL1,  {240, 120},   false,  "600",  37},
-    {TL2,  {240, 840},   false,  "600",  34},
-    {TL3,  {240, 1560},  false,  "600",  4},
-    {TT1,  {2280, 120},  false,  "180",  31},
-    {TT2,  {2280, 840},  false,  "180",  28},
-    {TT3,  {2280, 1560}, false,  "180",  40},
+    // field   box          captioned  text   tab
+    {TL1,  {240, 120},   false,  {},     37},
+    {TL2,  {240, 840},   false,  {},     34},
+    {TL3,  {240, 1560},  false,  {},     4},
+    {TT1,  {2280, 120},  false,  {},     31},
+    {TT2,  {2280, 840},  false,  {},     28},
+    {TT3,  {2280, 1560}, false,  {},     40},
     {x,    {240, 2280},  false,  "0",    25},
     {y,    {2280, 2280}, false,  "对称", 22},
     {b,    {240, 3000},  true,   "0",    19},
@@ -82,31 +85,35 @@ constexpr FieldRow kFields[] = {
 };
 // clang-format on
 
+const WindowDesign kWindow{
+    .name = "Form4I",
+    .button = "I",
+    .button_place = {4080, 1320, 1095, 495},
+    .caption = "I型截面",
+    .width = 7860,
+    .height = 5370,
+    .fields = kFields,
+    .picture = {4560, 360, 3000, 3195},
+    .picture_tab = 0,
+    .drawing = "i",
+    .compute = {1320, 4560},
+    .compute_tab = 2,
+    .back = {4080, 4560},
+    .back_tab = 1,
+};
+
 }  // namespace
 
 const Shape kIShape{
-    .id = ShapeId::I,
     .name = "I",
+    .chinese_name = "I型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .legs = {},  // JGJ 149 rules on L, T, cross and Z sections only
     .dimension_lines = dimension_lines,
-    .window =
-        {
-            .name = "Form4I",
-            .caption = "I型截面",
-            .width = 7860,
-            .height = 5370,
-            .fields = kFields,
-            .picture = {4560, 360, 3000, 3195},
-            .picture_tab = 0,
-            .drawing = "i",
-            .compute = {1320, 4560},
-            .compute_tab = 2,
-            .back = {4080, 4560},
-            .back_tab = 1,
-        },
+    .window = &kWindow,
 };
 
 }  // namespace kolbrant

@@ -1,5 +1,6 @@
 // L-shaped section: a horizontal arm along the bottom (L1 long, T1 thick) and
 // a vertical arm along the left side (L2 high, T2 thick), sharing the corner.
+#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -8,7 +9,12 @@ namespace {
 
 using enum Field;
 
-constexpr Field kInputs[] = {TL1, TL2, TT1, TT2};
+constexpr Input kInputs[] = {
+    {TL1, "600"},
+    {TL2, "600"},
+    {TT1, "180"},
+    {TT2, "180"},
+};
 
 void stage(const Dimensions& d, FieldStore& f) {
   const Num L1 = d.L1, L2 = d.L2, T1 = d.T1, T2 = d.T2;
@@ -31,9 +37,16 @@ constexpr Excess kExcesses[] = {
     {TT1, TL2},  // the horizontal arm is thicker than the whole left face
 };
 
+constexpr Field kLeg1[] = {TL1};
+constexpr Field kLeg2[] = {TL2};
+constexpr Leg kLegs[] = {
+    {"水平肢", kLeg1, TT1},
+    {"竖向肢", kLeg2, TT2},
+};
+
 Outline outline(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
-  return {{{{0, 0, L1, T1}, {0, T1, T2, L2 - T1}}}, 2};
+  return {{0, 0, L1, T1}, {0, T1, T2, L2 - T1}};
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -51,11 +64,12 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
 
 // clang-format off
 constexpr FieldRow kFields[] = {
-    // field   box          captioned  text   tab
-    {TL1,  {360, 480},   false,  "600",  0},
-    {TL2,  {360, 1200},  false,  "600",  1},
-    {TT1,  {2400, 480},  false,  "180",  3},
-    {TT2,  {2400, 1200}, false,  "180",  2},
+    // field   box          captioned  text before the first Compute (inputs: the defaults)
+    //                                  |   tab
+    {TL1,  {360, 480},   false,  {},     0},
+    {TL2,  {360, 1200},  false,  {},     1},
+    {TT1,  {2400, 480},  false,  {},     3},
+    {TT2,  {2400, 1200}, false,  {},     2},
     {x,    {360, 1920},  false,  "0",    7},
     {y,    {2400, 1920}, false,  "0",    8},
     {b,    {360, 2640},  true,   "0",    9},
@@ -66,31 +80,35 @@ constexpr FieldRow kFields[] = {
 };
 // clang-format on
 
+const WindowDesign kWindow{
+    .name = "Form2L",
+    .button = "L",
+    .button_place = {480, 1320, 1095, 495},
+    .caption = "L型截面",
+    .width = 7740,
+    .height = 5010,
+    .fields = kFields,
+    .picture = {4680, 600, 3000, 2600},
+    .picture_tab = std::nullopt,
+    .drawing = "l",
+    .compute = {1920, 4200},
+    .compute_tab = 6,
+    .back = {4920, 4200},
+    .back_tab = 12,
+};
+
 }  // namespace
 
 const Shape kLShape{
-    .id = ShapeId::L,
     .name = "L",
+    .chinese_name = "L型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .legs = kLegs,
     .dimension_lines = dimension_lines,
-    .window =
-        {
-            .name = "Form2L",
-            .caption = "L型截面",
-            .width = 7740,
-            .height = 5010,
-            .fields = kFields,
-            .picture = {4680, 600, 3000, 2600},
-            .picture_tab = std::nullopt,
-            .drawing = "l",
-            .compute = {1920, 4200},
-            .compute_tab = 6,
-            .back = {4920, 4200},
-            .back_tab = 12,
-        },
+    .window = &kWindow,
 };
 
 }  // namespace kolbrant

@@ -1,6 +1,7 @@
 // T-shaped section: a horizontal flange along the top (T2 thick) overhanging
 // a vertical stem (T1 thick) by L1 on the left and L2 on the right; the stem
 // reaches L3 below the flange's underside.
+#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -9,7 +10,9 @@ namespace {
 
 using enum Field;
 
-constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2};
+constexpr Input kInputs[] = {
+    {TL1, "300"}, {TL2, "300"}, {TL3, "600"}, {TT1, "180"}, {TT2, "180"},
+};
 
 // x is measured down from the top face, y from the flange's left end.
 // The sums (L1 + L2) and (L1 + (T1 / 2)) are formed afresh wherever they appear.
@@ -32,11 +35,18 @@ void stage(const Dimensions& d, FieldStore& f) {
 // Every combination of non-negative inputs is a real T (or a rectangle): the
 // overhangs, the stem's length and both thicknesses are independent.
 
+constexpr Field kFlange[] = {TL1, TT1, TL2};  // over the stem's width too
+constexpr Field kStem[] = {TL3, TT2};         // through the flange
+constexpr Leg kLegs[] = {
+    {"翼缘肢", kFlange, TT2},
+    {"腹肢", kStem, TT1},
+};
+
 Outline outline(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
                T2 = d.T2.value();
   // Origin at the flange's left end, level with the stem's end.
-  return {{{{L1, 0, T1, L3}, {0, L3, (L1 + L2) + T1, T2}}}, 2};
+  return {{L1, 0, T1, L3}, {0, L3, (L1 + L2) + T1, T2}};
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -58,12 +68,13 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
 
 // clang-format off
 constexpr FieldRow kFields[] = {
-    // field   box          captioned  text   tab
-    {TL1,  {480, 480},   false,  "300",  0},
-    {TL2,  {480, 1200},  false,  "300",  1},
-    {TL3,  {480, 1920},  false,  "600",  11},
-    {TT1,  {2520, 480},  false,  "180",  2},
-    {TT2,  {2520, 1200}, false,  "180",  3},
+    // field   box          captioned  text before the first Compute (inputs: the defaults)
+    //                                  |   tab
+    {TL1,  {480, 480},   false,  {},     0},
+    {TL2,  {480, 1200},  false,  {},     1},
+    {TL3,  {480, 1920},  false,  {},     11},
+    {TT1,  {2520, 480},  false,  {},     2},
+    {TT2,  {2520, 1200}, false,  {},     3},
     {A,    {2520, 1920}, false,  "0",    10},
     {x,    {480, 2640},  false,  "0",    4},
     {y,    {2520, 2640}, false,  "0",    5},
@@ -74,31 +85,35 @@ constexpr FieldRow kFields[] = {
 };
 // clang-format on
 
+const WindowDesign kWindow{
+    .name = "Form3T",
+    .button = "T",
+    .button_place = {2280, 1320, 1095, 495},
+    .caption = "T型截面",
+    .width = 7890,
+    .height = 6075,
+    .fields = kFields,
+    .picture = {4800, 600, 3000, 2835},
+    .picture_tab = std::nullopt,
+    .drawing = "t",
+    .compute = {1800, 5040},
+    .compute_tab = 12,
+    .back = {4560, 5040},
+    .back_tab = 13,
+};
+
 }  // namespace
 
 const Shape kTShape{
-    .id = ShapeId::T,
     .name = "T",
+    .chinese_name = "T型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = {},  // none
     .outline = outline,
+    .legs = kLegs,
     .dimension_lines = dimension_lines,
-    .window =
-        {
-            .name = "Form3T",
-            .caption = "T型截面",
-            .width = 7890,
-            .height = 6075,
-            .fields = kFields,
-            .picture = {4800, 600, 3000, 2835},
-            .picture_tab = std::nullopt,
-            .drawing = "t",
-            .compute = {1800, 5040},
-            .compute_tab = 12,
-            .back = {4560, 5040},
-            .back_tab = 13,
-        },
+    .window = &kWindow,
 };
 
 }  // namespace kolbrant

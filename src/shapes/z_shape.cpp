@@ -1,6 +1,7 @@
 // Z-shaped section: a top flange reaching out to the left (L1 wide with the
 // web, T1 thick), a web over the full height L3 (T3 thick) and a bottom flange
 // reaching out to the right (L2 wide with the web, T2 thick).
+#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -9,7 +10,9 @@ namespace {
 
 using enum Field;
 
-constexpr Field kInputs[] = {TL1, TL2, TL3, TT1, TT2, TT3};
+constexpr Input kInputs[] = {
+    {TL1, "600"}, {TL2, "600"}, {TL3, "600"}, {TT1, "180"}, {TT2, "180"}, {TT3, "180"},
+};
 
 // Heights from the underside, horizontal distances from the top flange's left
 // end. x and y are read afresh at each use of a distance: the written text,
@@ -44,11 +47,20 @@ constexpr Excess kExcesses[] = {
     {TT1, TL3, TT2},  // the flanges together are higher than the section
 };
 
+constexpr Field kTop[] = {TL1};
+constexpr Field kBottom[] = {TL2};
+constexpr Field kWeb[] = {TL3};
+constexpr Leg kLegs[] = {
+    {"上翼缘肢", kTop, TT1},
+    {"下翼缘肢", kBottom, TT2},
+    {"腹肢", kWeb, TT3},
+};
+
 Outline outline(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value();
   const double T1 = d.T1.value(), T2 = d.T2.value(), T3 = d.T3.value();
   const double o1 = L1 - T3, o2 = L2 - T3;
-  return {{{{0, L3 - T1, o1, T1}, {o1, 0, T3, L3}, {L1, 0, o2, T2}}}, 3};
+  return {{0, L3 - T1, o1, T1}, {o1, 0, T3, L3}, {L1, 0, o2, T2}};
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -71,13 +83,14 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
 
 // clang-format off
 constexpr FieldRow kFields[] = {
-    // field   box          captioned  text   tab
-    {TL1,  {240, 360},   false,  "600",  4},
-    {TL2,  {240, 1080},  false,  "600",  7},
-    {TL3,  {240, 1800},  false,  "600",  37},
-    {TT1,  {2280, 360},  false,  "180",  10},
-    {TT2,  {2280, 1080}, false,  "180",  13},
-    {TT3,  {2280, 1800}, false,  "180",  1},
+    // field   box          captioned  text before the first Compute (inputs: the defaults)
+    //                                  |   tab
+    {TL1,  {240, 360},   false,  {},     4},
+    {TL2,  {240, 1080},  false,  {},     7},
+    {TL3,  {240, 1800},  false,  {},     37},
+    {TT1,  {2280, 360},  false,  {},     10},
+    {TT2,  {2280, 1080}, false,  {},     13},
+    {TT3,  {2280, 1800}, false,  {},     1},
     {x,    {240, 2520},  false,  "0",    16},
     {y,    {2280, 2520}, false,  "0",    19},
     {b,    {240, 3240},  true,   "0",    22},
@@ -88,31 +101,35 @@ constexpr FieldRow kFields[] = {
 };
 // clang-format on
 
+const WindowDesign kWindow{
+    .name = "Form6Z",
+    .button = "Z",
+    .button_place = {4080, 2040, 1095, 495},
+    .caption = "Z型截面",
+    .width = 7740,
+    .height = 5565,
+    .fields = kFields,
+    .picture = {4560, 240, 3000, 3555},
+    .picture_tab = 41,
+    .drawing = "z",
+    .compute = {2040, 4800},
+    .compute_tab = 39,
+    .back = {4800, 4800},
+    .back_tab = 40,
+};
+
 }  // namespace
 
 const Shape kZShape{
-    .id = ShapeId::Z,
     .name = "Z",
+    .chinese_name = "Z型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
+    .legs = kLegs,
     .dimension_lines = dimension_lines,
-    .window =
-        {
-            .name = "Form6Z",
-            .caption = "Z型截面",
-            .width = 7740,
-            .height = 5565,
-            .fields = kFields,
-            .picture = {4560, 240, 3000, 3555},
-            .picture_tab = 41,
-            .drawing = "z",
-            .compute = {2040, 4800},
-            .compute_tab = 39,
-            .back = {4800, 4800},
-            .back_tab = 40,
-        },
+    .window = &kWindow,
 };
 
 }  // namespace kolbrant

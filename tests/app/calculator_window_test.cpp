@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/drawing_view.h"
+#include "calc/window_design.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
 
@@ -18,10 +19,19 @@ using Gui = testing::Gui;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), s.size()); }
 
+TEST_F(Gui, SymmetricCentroidFieldsShowSymmetricBeforeTheFirstCompute) {
+  const auto ignore = [](QWidget*, const FailureMessage&) {};
+  CalculatorWindow i(kIShape, ignore), cross(kCrossShape, ignore);
+  EXPECT_EQ(i.field(Field::x)->text(), "0");
+  EXPECT_EQ(i.field(Field::y)->text(), "对称");
+  EXPECT_EQ(cross.field(Field::x)->text(), "对称");
+  EXPECT_EQ(cross.field(Field::y)->text(), "对称");
+}
+
 // Every calculator window against its design table.
 TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
   for (const Shape* shape : all_shapes()) {
-    const WindowDesign& design = shape->window;
+    const WindowDesign& design = *shape->window;
     SCOPED_TRACE(std::string(design.name));
     CalculatorWindow window(*shape, [](QWidget*, const FailureMessage&) {});
     window.show();
@@ -34,7 +44,7 @@ TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
     for (const FieldRow& row : design.fields) {
       QLineEdit* edit = window.field(row.field);
       ASSERT_NE(edit, nullptr);
-      EXPECT_EQ(edit->text(), qs(row.text));
+      EXPECT_EQ(edit->text(), qs(is_input(row.field) ? default_text(*shape, row.field) : row.text));
       EXPECT_EQ(edit->parentWidget()->objectName(),
                 QStringLiteral("Frame1(%1)").arg(frame_index(row.field)));
       stops.emplace_back(row.tab, qs(name(row.field)));
@@ -51,7 +61,7 @@ TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
 
 TEST_F(Gui, ComputeFillsTheResultFields) {
   click(&main, "L");
-  CalculatorWindow* w = main.calculator(ShapeId::L);
+  CalculatorWindow* w = main.calculator(kLShape);
   click(w, "计算");
   const std::pair<Field, const char*> expected[] = {
       {A, "0.1836"},     {x, "213.53"}, {y, "213.53"}, {Ix, "0.0054053"},
@@ -62,7 +72,7 @@ TEST_F(Gui, ComputeFillsTheResultFields) {
 
 TEST_F(Gui, FailedComputeReportsKeepsEveryFieldAndFocusesTheInputAtFault) {
   click(&main, "L");
-  CalculatorWindow* w = main.calculator(ShapeId::L);
+  CalculatorWindow* w = main.calculator(kLShape);
   click(w, "计算");
   w->field(TT2)->setText("abc");
   QStringList before;
@@ -82,7 +92,7 @@ TEST_F(Gui, FailedComputeReportsKeepsEveryFieldAndFocusesTheInputAtFault) {
 
 TEST_F(Gui, FailureAfterTheAreaWasWrittenStillChangesNoField) {
   click(&main, "L");
-  CalculatorWindow* w = main.calculator(ShapeId::L);
+  CalculatorWindow* w = main.calculator(kLShape);
   click(w, "计算");
   w->field(TT1)->setText("0");
   w->field(TT2)->setText("0");
@@ -96,7 +106,7 @@ TEST_F(Gui, FailureAfterTheAreaWasWrittenStillChangesNoField) {
 
 TEST_F(Gui, InputsThatDescribeNoRealSectionAreMarkedUntilAComputeWithoutThem) {
   click(&main, "L");
-  CalculatorWindow* w = main.calculator(ShapeId::L);
+  CalculatorWindow* w = main.calculator(kLShape);
   w->field(TL1)->setText("100");
   click(w, "计算");
   EXPECT_EQ(w->field(A)->text(), "0.0936");  // computed as written all the same
@@ -121,7 +131,7 @@ TEST(FailureBox, ShowsNumberNameAndCauseAndTheProgramGoesOn) {
   MainWindow main;  // reports with the real message box
   main.show();
   main.L_Click();
-  CalculatorWindow* w = main.calculator(ShapeId::L);
+  CalculatorWindow* w = main.calculator(kLShape);
   w->field(TL1)->setText("");
   QString shown;
   QTimer::singleShot(0, [&] {

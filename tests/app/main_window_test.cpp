@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "gui_fixture.h"
+#include "shapes/shapes.h"
 
 namespace kolbrant::app {
 namespace {
@@ -32,11 +33,11 @@ TEST_F(Gui, MainWindowShowsItsButtonsInTabOrderWithLFocused) {
 
 TEST_F(Gui, PressingAShapeButtonTwiceShowsOneWindowUnchanged) {
   click(&main, "L");
-  CalculatorWindow* first = main.calculator(ShapeId::L);
+  CalculatorWindow* first = main.calculator(kLShape);
   ASSERT_NE(first, nullptr);
   first->field(Field::TL1)->setText("750");
   click(&main, "L");
-  EXPECT_EQ(main.calculator(ShapeId::L), first);
+  EXPECT_EQ(main.calculator(kLShape), first);
   EXPECT_EQ(first->field(Field::TL1)->text(), "750");
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(main.isVisible());
@@ -44,7 +45,7 @@ TEST_F(Gui, PressingAShapeButtonTwiceShowsOneWindowUnchanged) {
 
 TEST_F(Gui, ReturnHidesTheWindowAndTheShapeButtonShowsItAgainAsItWas) {
   click(&main, "L");
-  CalculatorWindow* window = main.calculator(ShapeId::L);
+  CalculatorWindow* window = main.calculator(kLShape);
   click(window, "计算");
   window->move(window->pos() + QPoint(37, 23));
   const QPoint place = window->pos();
@@ -52,7 +53,7 @@ TEST_F(Gui, ReturnHidesTheWindowAndTheShapeButtonShowsItAgainAsItWas) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(main.isVisible());
   click(&main, "L");
-  EXPECT_EQ(main.calculator(ShapeId::L), window);
+  EXPECT_EQ(main.calculator(kLShape), window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->pos(), place);
   EXPECT_EQ(window->field(Field::A)->text(), "0.1836");
@@ -61,15 +62,15 @@ TEST_F(Gui, ReturnHidesTheWindowAndTheShapeButtonShowsItAgainAsItWas) {
 
 TEST_F(Gui, TheCloseBoxDiscardsTheWindowAndTheNextShowStartsFromTheDefaults) {
   click(&main, "L");
-  QPointer<CalculatorWindow> window = main.calculator(ShapeId::L);
+  QPointer<CalculatorWindow> window = main.calculator(kLShape);
   click(window, "计算");
   window->close();
   settle();
   EXPECT_TRUE(window.isNull());
-  EXPECT_EQ(main.calculator(ShapeId::L), nullptr);
+  EXPECT_EQ(main.calculator(kLShape), nullptr);
   EXPECT_TRUE(main.isVisible());
   click(&main, "L");
-  CalculatorWindow* again = main.calculator(ShapeId::L);
+  CalculatorWindow* again = main.calculator(kLShape);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->field(Field::A)->text(), "0");
   EXPECT_EQ(again->field(Field::TL1)->text(), "600");
@@ -77,10 +78,10 @@ TEST_F(Gui, TheCloseBoxDiscardsTheWindowAndTheNextShowStartsFromTheDefaults) {
 
 TEST_F(Gui, CalculatorWindowsAreCentredOnTheScreenWhenCreated) {
   click(&main, "L");
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.calculator(ShapeId::L)));  // placed by the X server
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.calculator(kLShape)));  // placed by the X server
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (QWidget* window :
-       {static_cast<QWidget*>(main.calculator(ShapeId::L)), static_cast<QWidget*>(&main)}) {
+       {static_cast<QWidget*>(main.calculator(kLShape)), static_cast<QWidget*>(&main)}) {
     const QPoint off = window->geometry().center() - screen.center();
     EXPECT_LE(std::abs(off.x()), 2) << window->objectName().toStdString();
     EXPECT_LE(std::abs(off.y()), 2) << window->objectName().toStdString();
@@ -93,7 +94,7 @@ TEST(Program, ClosingTheMainWindowEndsItWithHiddenAndVisibleWindowsOpen) {
   main->show();
   QTimer::singleShot(0, main, [&] {
     main->L_Click();
-    hidden = main->calculator(ShapeId::L);
+    hidden = main->calculator(kLShape);
     hidden->返回_Click();
     main->close();
   });

@@ -17,6 +17,7 @@
 
 #include "app/quit_notice.h"
 #include "calc/compute.h"
+#include "calc/window_design.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
 
@@ -36,7 +37,7 @@ using Texts = std::map<Field, QString>;
 
 Texts texts_of(const CalculatorWindow& window) {
   Texts texts;
-  for (const FieldRow& row : window.shape().window.fields) {
+  for (const FieldRow& row : window.shape().window->fields) {
     texts[row.field] = window.field(row.field)->text();
   }
   return texts;
@@ -44,8 +45,9 @@ Texts texts_of(const CalculatorWindow& window) {
 
 Texts default_texts(const Shape& shape) {
   Texts texts;
-  for (const FieldRow& row : shape.window.fields) {
-    texts[row.field] = QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
+  for (const FieldRow& row : shape.window->fields) {
+    const std::string_view text = is_input(row.field) ? default_text(shape, row.field) : row.text;
+    texts[row.field] = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
   return texts;
 }
@@ -136,13 +138,16 @@ struct Stress : testing::Gui {
 
   using Action = void (Stress::*)();
 
-  static std::size_t slot(ShapeId id) { return static_cast<std::size_t>(id); }
+  static std::size_t slot(const Shape& shape) {
+    const auto shapes = all_shapes();
+    return static_cast<std::size_t>(std::ranges::find(shapes, &shape) - shapes.begin());
+  }
 
   // A shown calculator window, or null when there is none.
   CalculatorWindow* some_shown_window() {
     std::vector<CalculatorWindow*> shown;
     for (const Shape* shape : all_shapes()) {
-      if (model.shown[slot(shape->id)]) shown.push_back(main.calculator(shape->id));
+      if (model.shown[slot(*shape)]) shown.push_back(main.calculator(*shape));
     }
     return shown.empty() ? nullptr : shown[typist.pick(static_cast<int>(shown.size()))];
   }
@@ -151,12 +156,12 @@ struct Stress : testing::Gui {
     static constexpr void (MainWindow::*kButtons[])() = {
         &MainWindow::L_Click,  &MainWindow::T_Click, &MainWindow::I_Click,
         &MainWindow::I1_Click, &MainWindow::Z_Click, &MainWindow::十_Click};
-    static constexpr ShapeId kShapes[] = {ShapeId::L,       ShapeId::T, ShapeId::I,
-                                          ShapeId::Channel, ShapeId::Z, ShapeId::Cross};
+    static const Shape* const kShapes[] = {&kLShape,       &kTShape, &kIShape,
+                                           &kChannelShape, &kZShape, &kCrossShape};
     const int button = typist.pick(6);
     (main.*kButtons[button])();
-    const std::size_t s = slot(kShapes[button]);
-    if (!model.texts[s]) model.texts[s] = default_texts(*find_shape(kShapes[button]));
+    const std::size_t s = slot(*kShapes[button]);
+    if (!model.texts[s]) model.texts[s] = default_texts(*kShapes[button]);
     model.shown[s] = true;
   }
 
@@ -174,7 +179,7 @@ struct Stress : testing::Gui {
   void type_into_a_field() {
     CalculatorWindow* window = some_shown_window();
     if (!window) return press_shape_button();
-    const auto& rows = window->shape().window.fields;
+    const auto& rows = window->shape().window->fields;
     const Field field = rows[typist.pick(static_cast<int>(rows.size()))].field;
     QLineEdit* edit = window->field(field);
     const QString text = typist.text();
@@ -185,7 +190,7 @@ struct Stress : testing::Gui {
       edit->setText(text);  // pasted
     }
     // Keys a field does not take are dropped; the field shows what it took.
-    (*model.texts[slot(window->shape().id)])[field] = edit->text();
+    (*model.texts[slot(window->shape())])[field] = edit->text();
   }
 
   // QTest has keys for the printable ASCII characters only.
@@ -209,7 +214,7 @@ struct Stress : testing::Gui {
     ++computes;
     if (expected.ok()) {
       EXPECT_EQ(reports.size(), reported) << "a successful Compute reported a failure";
-      for (auto& [field, text] : *model.texts[slot(shape.id)]) {
+      for (auto& [field, text] : *model.texts[slot(shape)]) {
         text = QString::fromStdString(core.text(field));
       }
     } else {
@@ -222,13 +227,13 @@ struct Stress : testing::Gui {
     CalculatorWindow* window = some_shown_window();
     if (!window) return press_shape_button();
     window->返回_Click();
-    model.shown[slot(window->shape().id)] = false;
+    model.shown[slot(window->shape())] = false;
   }
 
   void close_a_window() {
     CalculatorWindow* window = some_shown_window();
     if (!window) return press_shape_button();
-    const std::size_t s = slot(window->shape().id);
+    const std::size_t s = slot(window->shape());
     window->close();
     model.texts[s].reset();
     model.shown[s] = false;
@@ -259,14 +264,14 @@ struct Stress : testing::Gui {
     int notices = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* window = qobject_cast<CalculatorWindow*>(widget))
-        ++instances[slot(window->shape().id)];
+        ++instances[slot(window->shape())];
       if (dynamic_cast<QuitNotice*>(widget)) ++notices;
     }
     for (const Shape* shape : all_shapes()) {
-      const std::size_t s = slot(shape->id);
-      SCOPED_TRACE(std::string(shape->window.name));
+      const std::size_t s = slot(*shape);
+      SCOPED_TRACE(std::string(shape->window->name));
       ASSERT_EQ(instances[s], model.texts[s] ? 1 : 0) << "one instance per window";
-      CalculatorWindow* window = main.calculator(shape->id);
+      CalculatorWindow* window = main.calculator(*shape);
       ASSERT_EQ(window != nullptr, model.texts[s].has_value());
       if (!window) continue;
       EXPECT_EQ(window->isVisible(), model.shown[s]);

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "cad/outline_polygon.h"
-#include "calc/compute.h"
+#include "calc/evaluation.h"
 #include "shapes/shapes.h"
-#include "support/compute_fixture.h"
 
 namespace kolbrant::cad {
 namespace {
@@ -42,11 +41,10 @@ class DimensionLines : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DimensionLines, MeasureEachInputOnceBetweenTwoPointsOfTheOutline) {
   const Case& c = GetParam();
-  FieldStore fields = testing::fields_of(*c.shape);
+  FieldStore fields = fresh_fields(*c.shape);
   for (const auto& [field, text] : c.inputs) fields.set_text(field, text);
-  Dimensions mm = *read_inputs(*c.shape, fields);
-  const Outline outline = c.shape->outline(mm);
-  const Polygon polygon = outline_polygon({outline.pieces.data(), outline.count});
+  const Dimensions mm = *evaluate(*c.shape, fields).outcome.millimetres;
+  const Polygon polygon = outline_polygon(c.shape->outline(mm));
   ASSERT_EQ(polygon.fault, PolygonFault::None);
 
   const std::vector<DimensionLine> lines = c.shape->dimension_lines(mm);
@@ -65,7 +63,8 @@ TEST_P(DimensionLines, MeasureEachInputOnceBetweenTwoPointsOfTheOutline) {
     }
   }
   std::ranges::sort(measured);
-  std::vector<Field> inputs(c.shape->inputs.begin(), c.shape->inputs.end());
+  std::vector<Field> inputs;
+  for (const Input& input : c.shape->inputs) inputs.push_back(input.field);
   std::ranges::sort(inputs);
   EXPECT_EQ(measured, inputs);
 }

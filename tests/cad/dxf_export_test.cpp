@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DxfExport, ScheduleLeavesOutTheRowsItCannotDrawAndSaysWhy) {
-  const std::vector<ScheduleRow> rows = {
+  const std::vector<ScheduleSection> rows = {
       {"KZ1", &kLShape, {}},
       {"bad", &kTShape, {{TL3, "x"}}},
       {"KZ2", &kZShape, {}},
@@ -151,7 +151,7 @@ TEST_F(DxfExport, ScheduleLeavesOutTheRowsItCannotDrawAndSaysWhy) {
 }
 
 TEST_F(DxfExport, ScheduleWithNothingToDrawWritesNothing) {
-  const std::vector<ScheduleRow> rows = {{"bad", &kLShape, {{TL1, ""}}}};
+  const std::vector<ScheduleSection> rows = {{"bad", &kLShape, {{TL1, ""}}}};
   const ScheduleExport result = export_schedule_dxf(dir_ / "s.dxf", rows);
   ASSERT_TRUE(result.error.has_value());
   EXPECT_EQ(result.drawn, 0u);

@@ -10,26 +10,22 @@
 #include <utility>
 #include <vector>
 
-#include "calc/compute.h"
+#include "calc/evaluation.h"
 #include "shapes/shapes.h"
-#include "support/compute_fixture.h"
 
 namespace kolbrant::cad {
 namespace {
 
 using enum Field;
-using testing::fields_of;
 
 // Inputs a case keeps: an initializer list would not outlive the case's table.
 using Inputs = std::vector<std::pair<Field, std::string>>;
 
 Dimensions millimetres(const Shape& shape, const Inputs& inputs) {
-  FieldStore fields = fields_of(shape);
+  FieldStore fields = fresh_fields(shape);
   for (const auto& [field, text] : inputs) fields.set_text(field, text);
-  return *read_inputs(shape, fields);
+  return *evaluate(shape, fields).outcome.millimetres;
 }
-
-std::span<const Piece> pieces_of(const Outline& o) { return {o.pieces.data(), o.count}; }
 
 double rectangles_area(std::span<const Piece> pieces) {
   double area = 0;
@@ -68,11 +64,11 @@ class EveryShape : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(EveryShape, IsOneClosedPolygonWithTheAreaOfItsRectangles) {
   const ShapeCase& c = GetParam();
   const Outline outline = c.shape->outline(millimetres(*c.shape, c.inputs));
-  const Polygon polygon = outline_polygon(pieces_of(outline));
+  const Polygon polygon = outline_polygon(outline);
   ASSERT_EQ(polygon.fault, PolygonFault::None);
   EXPECT_EQ(polygon.corners.size(), c.corners);
   expect_well_formed(polygon.corners);
-  const double area = rectangles_area(pieces_of(outline));
+  const double area = rectangles_area(outline);
   EXPECT_NEAR(polygon_area(polygon.corners), area, area * 1e-12);
 }
 
@@ -167,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutlinePolygon, ZWithoutAWebFallsApart) {
   const Outline outline = kZShape.outline(millimetres(kZShape, {{TT3, "0"}}));
-  EXPECT_EQ(outline_polygon(pieces_of(outline)).fault, PolygonFault::NotOnePiece);
+  EXPECT_EQ(outline_polygon(outline).fault, PolygonFault::NotOnePiece);
 }
 
 }  // namespace

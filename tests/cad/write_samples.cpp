@@ -12,7 +12,7 @@
 
 #include "cad/dxf_export.h"
 #include "cad/section_drawing.h"
-#include "calc/compute.h"
+#include "calc/evaluation.h"
 #include "shapes/shapes.h"
 
 namespace {
@@ -54,15 +54,11 @@ std::string number(double value) {
 std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
   const auto sketched = cad::sketch_section(shape, inputs);
   const auto& sketch = std::get<cad::SectionSketch>(sketched);
-  FieldStore fields;
-  for (const FieldRow& row : shape.window.fields) fields.set_text(row.field, row.text);
+  FieldStore fields = fresh_fields(shape);
   for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
-  Dimensions mm = *read_inputs(shape, fields);
-  const Outline outline = shape.outline(mm);
+  const Dimensions mm = *evaluate(shape, fields).outcome.millimetres;
   double area = 0;
-  for (std::size_t i = 0; i < outline.count; ++i) {
-    area += outline.pieces[i].width * outline.pieces[i].height;
-  }
+  for (const Piece& p : shape.outline(mm)) area += p.width * p.height;
   std::string json = "{\"shape\": " + json_text(shape.name) +
                      ", \"title\": " + json_text(sketch.title) + ", \"area_mm2\": " + number(area) +
                      ", \"properties\": [";
@@ -71,8 +67,8 @@ std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
   }
   json += "], \"inputs\": {";
   for (std::size_t i = 0; i < shape.inputs.size(); ++i) {
-    json += (i ? ", " : "") + json_text(name(shape.inputs[i])) + ": " +
-            number(mm[shape.inputs[i]].value());
+    json += (i ? ", " : "") + json_text(name(shape.inputs[i].field)) + ": " +
+            number(mm[shape.inputs[i].field].value());
   }
   json += "}, \"corners\": [";
   for (std::size_t i = 0; i < sketch.corners.size(); ++i) {
@@ -120,7 +116,7 @@ int main(int argc, char** argv) {
 
   // A schedule with ids that need a safe name, a repeated id, a failing row
   // and a row whose inputs describe no real section.
-  const std::vector<cad::ScheduleRow> rows = {
+  const std::vector<cad::ScheduleSection> rows = {
       {"KZ1", &kLShape, {}},
       {"KZ/2", &kTShape, {{TL3, "900"}}},
       {"柱 3", &kZShape, {}},
@@ -138,7 +134,7 @@ int main(int argc, char** argv) {
   manifest << "\n], \"schedule\": {\"file\": \"schedule.dxf\", \"drawn\": [";
   std::vector<std::string> taken;
   first = true;
-  for (const cad::ScheduleRow& row : rows) {
+  for (const cad::ScheduleSection& row : rows) {
     const bool left_out =
         std::ranges::any_of(result.left_out, [&](const cad::LeftOut& l) { return l.id == row.id; });
     if (left_out) continue;

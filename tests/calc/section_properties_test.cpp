@@ -8,7 +8,7 @@ namespace {
 // Published values, independent of our formulas.
 TEST(SectionProperties, ZWithTopFlangeToTheLeftMatchesPeery) {
   // Peery, Aircraft Structures, Ex. 7.2.1, in metres: flanges 0.6 × 0.2, web 0.2 × 1.2.
-  const Outline z{{{{0, 1.0, 0.4, 0.2}, {0.4, 0, 0.2, 1.2}, {0.6, 0, 0.4, 0.2}}}, 3};
+  const Outline z{{0, 1.0, 0.4, 0.2}, {0.4, 0, 0.2, 1.2}, {0.6, 0, 0.4, 0.2}};
   const SectionProperties p = section_properties(z);
   EXPECT_NEAR(p.area, 0.4, 1e-15);
   EXPECT_NEAR(p.Ix, 0.0693333, 5e-8);
@@ -21,7 +21,7 @@ TEST(SectionProperties, ZWithTopFlangeToTheLeftMatchesPeery) {
 
 TEST(SectionProperties, EqualAngleHasItsStrongAxisAt45Degrees) {
   // 100 × 100 × 8 angle, arms going right and up.
-  const Outline angle{{{{0, 0, 0.1, 0.008}, {0, 0.008, 0.008, 0.092}}}, 2};
+  const Outline angle{{0, 0, 0.1, 0.008}, {0, 0.008, 0.008, 0.092}};
   const SectionProperties p = section_properties(angle);
   EXPECT_NEAR(p.area, 0.001536, 1e-16);
   EXPECT_NEAR(p.u, 0.027958, 5e-7);
@@ -36,14 +36,14 @@ TEST(SectionProperties, EqualAngleHasItsStrongAxisAt45Degrees) {
 
 TEST(SectionProperties, SymmetricSectionHasNoProductAndNoTilt) {
   // A T: flange 0.78 × 0.18 over a stem 0.18 × 0.6, centred.
-  const Outline t{{{{0, 0.6, 0.78, 0.18}, {0.3, 0, 0.18, 0.6}}}, 2};
+  const Outline t{{0, 0.6, 0.78, 0.18}, {0.3, 0, 0.18, 0.6}};
   const SectionProperties p = section_properties(t);
   EXPECT_EQ(p.Ixy, 0);
   EXPECT_EQ(p.I1, std::max(p.Ix, p.Iy));
   EXPECT_EQ(p.I2, std::min(p.Ix, p.Iy));
   EXPECT_EQ(p.theta, p.Ix >= p.Iy ? 0 : 90);
   // A square: every axis is principal.
-  const Outline square{{{{0, 0, 0.3, 0.3}}}, 1};
+  const Outline square{{0, 0, 0.3, 0.3}};
   EXPECT_EQ(section_properties(square).theta, 0);
 }
 

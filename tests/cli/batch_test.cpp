@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/evaluation.h"
 #include "cli/exit_status.h"
-#include "cli/section.h"
 #include "run_calc.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/evaluation.h"
 #include "cli/exit_status.h"
-#include "cli/section.h"
 #include "run_calc.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
@@ -27,12 +27,12 @@ class TraceOfEveryShape : public ::testing::TestWithParam<const Shape*> {};
 
 TEST_P(TraceOfEveryShape, EqualsTheWriteLogOfTheWindowsComputeProcedure) {
   const Shape& shape = *GetParam();
-  const std::string first = std::string(name(shape.inputs.front())) + "=1.5E2";
+  const std::string first = std::string(name(shape.inputs.front().field)) + "=1.5E2";
   for (const std::vector<std::string_view>& args :
        {std::vector<std::string_view>{"--trace", shape.name},
         std::vector<std::string_view>{"--trace", shape.name, first}}) {
     FieldStore fields = fields_of(shape);
-    if (args.size() == 3) fields.set_text(shape.inputs.front(), "1.5E2");
+    if (args.size() == 3) fields.set_text(shape.inputs.front().field, "1.5E2");
     const Outcome outcome = compute(shape, fields);
     std::vector<std::string> expected;
     for (const Write& w : fields.log())

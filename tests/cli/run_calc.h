@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "cli/csv.h"
+#include "support/csv_fixture.h"
 
 namespace kolbrant::testing {
 
@@ -28,14 +28,6 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-inline std::vector<std::vector<std::string>> records_of(const std::string& csv) {
-  std::istringstream in(csv);
-  cli::CsvReader reader(in);
-  std::vector<std::vector<std::string>> records;
-  for (std::vector<std::string> cells; reader.next(cells);) records.push_back(cells);
-  return records;
 }
 
 }  // namespace kolbrant::testing

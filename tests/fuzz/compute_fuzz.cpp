@@ -6,7 +6,7 @@
 //
 // The input: its first byte picks the shape (its index in all_shapes(), taken
 // modulo their number, so '0' is L), then lines "TL1=600" set a field's text
-// in place of the window's default. A line naming no field of the window is
+// in place of the shape's default. A line naming no field of the window is
 // ignored.
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,7 @@
 #include <string_view>
 #include <variant>
 
-#include "calc/compute.h"
-#include "calc/explain.h"
+#include "calc/evaluation.h"
 #include "calc/number_text.h"
 #include "fuzz_check.h"
 #include "shapes/shapes.h"
@@ -26,18 +25,8 @@ namespace {
 using namespace kolbrant;
 using fuzz::require;
 
-bool has_field(const Shape& shape, Field f) {
-  for (const FieldRow& row : shape.window.fields) {
-    if (row.field == f) return true;
-  }
-  return false;
-}
-
-FieldStore defaults(const Shape& shape) {
-  FieldStore f;
-  for (const FieldRow& row : shape.window.fields) f.set_text(row.field, std::string(row.text));
-  return f;
-}
+// Every window has the seven result fields and its shape's inputs.
+bool has_field(const Shape& shape, Field f) { return !is_input(f) || has_input(shape, f); }
 
 void type_lines(const Shape& shape, std::string_view lines, FieldStore& f) {
   while (!lines.empty()) {
@@ -69,32 +58,36 @@ bool can_fail_with(Step step, FailureCode code) {
   return false;
 }
 
-void check_failure(const Shape& shape, const Outcome& outcome, const FieldStore& typed,
-                   const FieldStore& after) {
+void check_failure(const Evaluation& e, const FieldStore& typed, const FieldStore& after) {
+  const Outcome& outcome = e.outcome;
   const FailureCode code = *outcome.failure;
   require(can_fail_with(outcome.step, code), "a failure is one its step can have");
   if (outcome.step == Step::Input) {
     require(outcome.field && is_input(*outcome.field), "a failed input step names the input");
     require(after.log().empty(), "a failed input step writes no field");
-    for (const FieldRow& row : shape.window.fields) {
-      require(after.text(row.field) == typed.text(row.field), "a failed input step changes no text",
-              after.text(row.field));
+    for (Field f : kAllFields) {
+      require(after.text(f) == typed.text(f), "a failed input step changes no text", after.text(f));
     }
+    require(!outcome.millimetres && e.flaws.empty(), "unread inputs have no flaws");
   }
-  require(!explain(outcome, after).chinese.empty(), "every failure is explained");
+  require(!e.explanation.chinese.empty() && !e.explanation.english.empty(),
+          "every failure is explained");
+  require(!e.properties, "a failed section has no properties");
 }
 
-void check_success(const Shape& shape, const FieldStore& typed, const FieldStore& after) {
-  for (const FieldRow& row : shape.window.fields) {
-    const std::string& text = after.text(row.field);
-    if (is_input(row.field)) {
-      require(text == typed.text(row.field), "inputs keep their texts", text);
+void check_success(const Shape& shape, const Evaluation& e, const FieldStore& typed,
+                   const FieldStore& after) {
+  for (Field f : kAllFields) {
+    if (!has_field(shape, f)) continue;
+    const std::string& text = after.text(f);
+    if (is_input(f)) {
+      require(text == typed.text(f), "inputs keep their texts", text);
       continue;
     }
     bool written = false;
-    for (const Write& w : after.log()) written |= w.field == row.field;
-    require(written, "every result field is written", name(row.field));
-    if (after.written_symmetric(row.field)) {
+    for (const Write& w : after.log()) written |= w.field == f;
+    require(written, "every result field is written", name(f));
+    if (after.written_symmetric(f)) {
       require(text == kSymmetric, "a symmetric centroid field holds 对称", text);
       continue;
     }
@@ -102,9 +95,8 @@ void check_success(const Shape& shape, const FieldStore& typed, const FieldStore
     require(std::holds_alternative<double>(read), "a result reads as a number", text);
     require(write_number(std::get<double>(read)) == text, "a result is in the written form", text);
   }
-  const std::optional<Dimensions> mm = read_inputs(shape, after);
-  require(mm.has_value(), "inputs that computed read again");
-  flaws(shape, *mm);  // the window marks them after every success
+  require(e.outcome.millimetres.has_value(), "inputs that computed were read");
+  require(!e.properties || e.flaws.empty(), "only a real section has properties");
 }
 
 }  // namespace
@@ -115,22 +107,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Shape& shape = *shapes[data[0] % shapes.size()];
   const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  FieldStore typed = defaults(shape);
+  FieldStore typed = fresh_fields(shape);
   type_lines(shape, lines, typed);
   FieldStore after = typed;
-  const Outcome outcome = compute(shape, after);
-  if (outcome.ok()) {
-    check_success(shape, typed, after);
+  const Evaluation e = evaluate(shape, after);
+  if (e.ok()) {
+    check_success(shape, e, typed, after);
   } else {
-    check_failure(shape, outcome, typed, after);
+    check_failure(e, typed, after);
   }
 
-  // The same inputs with the result fields as a new window has them.
-  FieldStore fresh = defaults(shape);
-  for (Field input : shape.inputs) fresh.set_text(input, typed.text(input));
-  const Outcome again = compute(shape, fresh);
-  require(again.failure == outcome.failure && again.step == outcome.step &&
-              again.field == outcome.field && fresh.log() == after.log(),
+  // The same inputs with the result fields as a new calculation has them.
+  FieldStore fresh = fresh_fields(shape);
+  for (const Input& input : shape.inputs) fresh.set_text(input.field, typed.text(input.field));
+  const Evaluation again = evaluate(shape, fresh);
+  require(again.outcome.failure == e.outcome.failure && again.outcome.step == e.outcome.step &&
+              again.outcome.field == e.outcome.field && fresh.log() == after.log() &&
+              again.explanation.english == e.explanation.english,
           "texts typed into result fields change nothing");
   return 0;
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/csv.h"
 #include "cli/batch.h"
-#include "cli/csv.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -20,7 +20,7 @@ using fuzz::require;
 
 std::vector<std::vector<std::string>> read_all(const std::string& text) {
   std::istringstream in(text);
-  cli::CsvReader reader(in);
+  CsvReader reader(in);
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> cells;
   while (reader.next(cells)) rows.push_back(cells);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::vector<std::string>> rows;
   try {
     rows = read_all(out.str());
-  } catch (const cli::CsvError&) {
+  } catch (const CsvError&) {
     require(false, "the output reads as CSV", out.str());
   }
   if (rows.empty()) return 0;
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::ostringstream again;
-  cli::CsvWriter writer(again, "\n");
+  CsvWriter writer(again, "\n");
   for (const auto& row : rows) {
     for (const auto& cell : row) writer.cell(cell);
     writer.end_row();

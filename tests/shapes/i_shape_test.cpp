@@ -13,7 +13,6 @@ using testing::readable;
 
 TEST(IShape, DefaultInputsWriteTheFieldsInOrder) {
   FieldStore f = fields_of(kIShape);
-  EXPECT_EQ(f.text(y), "对称") << "the default text";
   ASSERT_TRUE(compute(kIShape, f).ok());
   // Equal flanges: x is half the depth. C4 does not touch y.
   EXPECT_EQ(readable(f.log()), readable({{A, "0.2592"},
@@ -57,16 +56,6 @@ TEST(IShape, NoFlangesLeaveTheWebAlone) {
   const testing::Texts expected = {{A, "0.108"},      {x, "300"}, {y, "对称"}, {Ix, "0.00324"},
                                    {Iy, "0.0002916"}, {b, "180"}, {h, "600"}};
   EXPECT_EQ(testing::texts_like(f, expected), testing::readable(expected));
-}
-
-TEST(IShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
-  FieldStore f = fields_of(kIShape, {{TT1, "0"}, {TT2, "0"}, {TT3, "0"}, {x, "keep"}, {y, "abc"}});
-  const Outcome outcome = compute(kIShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::Overflow);
-  EXPECT_EQ(outcome.step, Step::ShapeStage);
-  EXPECT_EQ(readable(f.log()), readable({{A, "0"}}));
-  EXPECT_EQ(f.text(x), "keep");
-  EXPECT_EQ(f.text(y), "abc") << "step 4 was never reached";
 }
 
 TEST(IShape, TextTypedIntoYIsNeverReadAndEachComputeWritesSymmetricAgain) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "calc/compute.h"
+#include "calc/evaluation.h"
 #include "calc/section_properties.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
@@ -57,13 +57,12 @@ TEST(Outline, AgreesWithTheWindowToTheDigitsShown) {
     const Shape& shape = *c.shape;
     SCOPED_TRACE(std::string(shape.name));
     FieldStore f = fields_of(shape, c.inputs);
-    ASSERT_TRUE(compute(shape, f).ok());
 
-    const std::optional<Dimensions> mm = read_inputs(shape, f);
-    ASSERT_TRUE(mm);
-    ASSERT_TRUE(flaws(shape, *mm).empty());
-    Dimensions m = *mm;  // metres, as step C1 makes them
-    for (Field input : shape.inputs) m[input] = m[input] / 1000;
+    const Evaluation e = evaluate(shape, f);
+    ASSERT_TRUE(e.ok());
+    ASSERT_TRUE(e.flaws.empty());
+    Dimensions m = *e.outcome.millimetres;  // metres, as step C1 makes them
+    for (const Input& input : shape.inputs) m[input.field] = m[input.field] / 1000;
     const SectionProperties p = section_properties(shape.outline(m));
     const Centroid centroid = c.window_centroid(m, p);
 

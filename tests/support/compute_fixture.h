@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "calc/evaluation.h"
 #include "calc/field_store.h"
 #include "calc/shape.h"
 
@@ -14,11 +15,10 @@ namespace kolbrant::testing {
 // Field texts as a table reads them: {{A, "0.1836"}, {x, "213.53"}}.
 using Texts = std::initializer_list<std::pair<Field, const char*>>;
 
-// A window's fields with the design's default texts, as when it is first shown.
+// A shape's fields with the default inputs, then the texts typed.
 inline FieldStore fields_of(const Shape& shape,
                             std::initializer_list<std::pair<Field, const char*>> typed = {}) {
-  FieldStore f;
-  for (const FieldRow& row : shape.window.fields) f.set_text(row.field, std::string(row.text));
+  FieldStore f = fresh_fields(shape);
   for (const auto& [field, text] : typed) f.set_text(field, text);
   return f;
 }

@@ -1,4 +1,4 @@
-#include "cli/csv.h"
+#include "calc/csv.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "run_calc.h"
+#include "support/csv_fixture.h"
 
-namespace kolbrant::cli {
+namespace kolbrant {
 namespace {
 
 using Records = std::vector<std::vector<std::string>>;
@@ -111,4 +111,4 @@ TEST(CsvWriter, FirstCellBeginningWithAByteOrderMarkSurvivesTheRoundTrip) {
 }
 
 }  // namespace
-}  // namespace kolbrant::cli
+}  // namespace kolbrant

@@ -1,18 +1,14 @@
-#include "cli/section.h"
+#include "shapes/shapes.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-#include "shapes/shapes.h"
-#include "support/compute_fixture.h"
-
-namespace kolbrant::cli {
+namespace kolbrant {
 namespace {
 
 using enum Field;
-using testing::fields_of;
 
 std::string with_case(std::string_view s, bool upper) {
   std::string out(s);
@@ -33,11 +29,11 @@ TEST(ShapeNames, EveryBuiltShapeAnswersToItsNameInAnyCase) {
 }
 
 TEST(ShapeNames, ButtonNamesAndSignsAnswerForTheirShapeOnceItIsBuilt) {
-  const std::pair<const char*, ShapeId> aliases[] = {
-      {"I1", ShapeId::Channel}, {"i1", ShapeId::Channel}, {"[", ShapeId::Channel},
-      {"十", ShapeId::Cross},   {"+", ShapeId::Cross},
+  const std::pair<const char*, const Shape*> aliases[] = {
+      {"I1", &kChannelShape}, {"i1", &kChannelShape}, {"[", &kChannelShape},
+      {"十", &kCrossShape},   {"+", &kCrossShape},
   };
-  for (const auto& [alias, id] : aliases) EXPECT_EQ(shape_named(alias), find_shape(id)) << alias;
+  for (const auto& [alias, shape] : aliases) EXPECT_EQ(shape_named(alias), shape) << alias;
   for (const char* unknown : {"Q", "", "LL", "L ", "十字", "]"}) {
     EXPECT_EQ(shape_named(unknown), nullptr) << unknown;
   }
@@ -51,24 +47,5 @@ TEST(InputNames, OnlyTheSixInputsAnswerInAnyCase) {
   }
 }
 
-TEST(Evaluation, FailureNamesTheUnreadableInputOrElseTheLastFieldWritten) {
-  struct Case {
-    std::initializer_list<std::pair<Field, const char*>> typed;
-    const char* cell;
-  };
-  const Case cases[] = {
-      {{{TT1, "abc"}}, "13 type mismatch TT1"},
-      {{{TL2, "1e400"}}, "6 overflow TL2"},
-      {{{TT1, "0"}, {TT2, "0"}}, "6 overflow A"},  // 0/0 at the centroid, after A = 0
-  };
-  for (const Case& c : cases) {
-    FieldStore fields = fields_of(kLShape, c.typed);
-    const Evaluation e = evaluate(kLShape, fields);
-    EXPECT_EQ(failure_cell(e), c.cell);
-    EXPECT_EQ(explanation(e, fields).find('\n'), std::string::npos);
-    EXPECT_FALSE(e.extended);
-  }
-}
-
 }  // namespace
-}  // namespace kolbrant::cli
+}  // namespace kolbrant

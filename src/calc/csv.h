@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kolbrant::cli {
+namespace kolbrant {
 
 // The UTF-8 byte-order mark that spreadsheets put at the start of a file.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -73,4 +73,4 @@ class CsvWriter {
   bool row_started_ = false;
 };
 
-}  // namespace kolbrant::cli
+}  // namespace kolbrant

@@ -1,8 +1,8 @@
-#include "cli/csv.h"
+#include "calc/csv.h"
 
 #include <algorithm>
 
-namespace kolbrant::cli {
+namespace kolbrant {
 
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
@@ -146,4 +146,4 @@ void CsvWriter::end_row() {
   row_started_ = false;
 }
 
-}  // namespace kolbrant::cli
+}  // namespace kolbrant

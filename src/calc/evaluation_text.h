@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/evaluation.h"
+
+namespace kolbrant {
+
+// The texts by which a schedule and the command line report an evaluation.
+
+// "13 type mismatch TT1": number, name and the field at fault; "" when it ran.
+std::string failure_cell(const Evaluation& e);
+
+// One line of English on what failed: the failure cell and its cause.
+std::string failure_line(const Evaluation& e);
+
+// "T2 > L1; L1 < 0", or "" for a real section.
+std::string warning_text(const std::vector<Flaw>& flaws);
+
+// Text that came from the user, fit for a one-line message: control
+// characters become '?'.
+std::string printable(std::string_view text);
+
+}  // namespace kolbrant
