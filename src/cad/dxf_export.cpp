@@ -20,32 +20,32 @@ using Sketched = std::variant<SectionSketch, ExportProblem>;
 ExportProblem polygon_problem(PolygonFault fault) {
   switch (fault) {
     case PolygonFault::Empty:
-      return {"截面面积为零，没有可画的轮廓", "the section has no area to draw"};
+      return {ExportProblem::Kind::NotReal, "截面面积为零，没有可画的轮廓",
+              "the section has no area to draw"};
     case PolygonFault::NotOnePiece:
-      return {"截面分成互不相连的几部分，不能画成一个轮廓",
+      return {ExportProblem::Kind::NotReal, "截面分成互不相连的几部分，不能画成一个轮廓",
               "the section falls apart into pieces that make no single outline"};
     case PolygonFault::Invalid:
     case PolygonFault::None:
       break;
   }
-  return {"截面尺寸不是有限的数，不能画出", "the section's sizes are no finite numbers"};
+  return {ExportProblem::Kind::NotReal, "截面尺寸不是有限的数，不能画出",
+          "the section's sizes are no finite numbers"};
 }
 
 }  // namespace
 
-Sketched sketch_section(const Shape& shape, std::span<const TypedInput> inputs) {
-  FieldStore fields = fresh_fields(shape);
-  for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
-  const Evaluation e = evaluate(shape, fields);
+Sketched sketch_section(const Shape& shape, const FieldStore& fields, const Evaluation& e) {
   if (!e.ok()) {
     const std::string number = std::to_string(kolbrant::number(*e.outcome.failure));
-    return ExportProblem{"计算失败（" + number + " " +
+    return ExportProblem{ExportProblem::Kind::Failed,
+                         "计算失败（" + number + " " +
                              std::string(chinese_name(*e.outcome.failure)) + "）：" +
                              e.explanation.chinese,
                          failure_line(e)};
   }
   if (!e.flaws.empty()) {
-    ExportProblem problem;
+    ExportProblem problem{ExportProblem::Kind::NotReal, "", ""};
     for (const Flaw& flaw : e.flaws) {
       if (!problem.chinese.empty()) problem.chinese += "；";
       problem.chinese += flaw.chinese;
@@ -90,7 +90,7 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
                                          const std::filesystem::path& file) {
   const std::string shown = file.string();
   auto problem = [&](const std::string& reason) {
-    return ExportProblem{"无法写入 " + shown + "：" + reason,
+    return ExportProblem{ExportProblem::Kind::Unwritable, "无法写入 " + shown + "：" + reason,
                          "cannot write " + shown + ": " + reason};
   };
   std::error_code ec;
@@ -113,12 +113,27 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
   return std::nullopt;
 }
 
+Sketched sketch_section(const Shape& shape, std::span<const TypedInput> inputs) {
+  FieldStore fields = fresh_fields(shape);
+  for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
+  const Evaluation e = evaluate(shape, fields);
+  return cad::sketch_section(shape, fields, e);
+}
+
 }  // namespace
 
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape,
                                                 std::span<const TypedInput> inputs) {
   Sketched sketched = sketch_section(shape, inputs);
+  if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
+  return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
+}
+
+std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
+                                                const Shape& shape, const FieldStore& fields,
+                                                const Evaluation& evaluation) {
+  Sketched sketched = sketch_section(shape, fields, evaluation);
   if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
   return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
 }
@@ -137,8 +152,8 @@ ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
     entries.push_back({row.id, block_name(row.id, taken), std::get<SectionSketch>(sketched)});
   }
   if (entries.empty()) {
-    result.error =
-        ExportProblem{"柱表中没有可以画出的截面", "no section of the schedule can be drawn"};
+    result.error = ExportProblem{ExportProblem::Kind::NotReal, "柱表中没有可以画出的截面",
+                                 "no section of the schedule can be drawn"};
     return result;
   }
   result.error = write_whole(schedule_drawing(entries), file);

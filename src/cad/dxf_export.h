@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "cad/section_drawing.h"
+#include "calc/evaluation.h"
 #include "calc/field.h"
+#include "calc/field_store.h"
 #include "calc/shape.h"
 
 namespace kolbrant::cad {
@@ -22,14 +24,21 @@ struct TypedInput {
 
 // Why a drawing was not written, or a section not drawn.
 struct ExportProblem {
+  enum class Kind {
+    Failed,      // the computation failed
+    NotReal,     // the inputs describe no real section, or no single outline
+    Unwritable,  // the file could not be written
+  };
+  Kind kind;
   std::string chinese;
   std::string english;
 };
 
-// What the drawing of a section shows, computed from the shape's default
-// inputs and the given texts; or why the section cannot be drawn.
+// What the drawing of a section shows, or why the section cannot be drawn:
+// from the fields and the evaluation that evaluate() left them with.
 std::variant<SectionSketch, ExportProblem> sketch_section(const Shape& shape,
-                                                          std::span<const TypedInput> inputs);
+                                                          const FieldStore& fields,
+                                                          const Evaluation& evaluation);
 
 // Writes the drawing of one section as DXF, in millimetres with the origin
 // at the lower left corner of the outline: the outline as one closed
@@ -42,6 +51,12 @@ std::variant<SectionSketch, ExportProblem> sketch_section(const Shape& shape,
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape,
                                                 std::span<const TypedInput> inputs);
+
+// The same for a section already evaluated, as a window holds it: `fields` as
+// evaluate() left them.
+std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
+                                                const Shape& shape, const FieldStore& fields,
+                                                const Evaluation& evaluation);
 
 // One row of a column schedule: its id (the first column) and its section.
 struct ScheduleSection {

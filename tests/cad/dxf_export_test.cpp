@@ -83,6 +83,7 @@ TEST_P(UnwritablePaths, SayTheSystemsReasonAndLeaveNoFile) {
   const fs::path target = dir_ / GetParam().path;
   const auto problem = export_section_dxf(target, kLShape, {});
   ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->kind, ExportProblem::Kind::Unwritable);
   EXPECT_NE(problem->english.find(GetParam().reason), std::string::npos) << problem->english;
   EXPECT_NE(problem->english.find(target.string()), std::string::npos) << problem->english;
   EXPECT_NE(problem->chinese.find("无法写入"), std::string::npos) << problem->chinese;
@@ -102,6 +103,7 @@ struct Refused {
   const char* name;
   const Shape* shape;
   std::vector<TypedInput> inputs;
+  ExportProblem::Kind kind;
   const char* chinese;
   const char* english;
   friend void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
@@ -113,23 +115,27 @@ TEST_P(RefusedSections, NameWhyAndWriteNothing) {
   const Refused& r = GetParam();
   const auto problem = export_section_dxf(dir_ / "x.dxf", *r.shape, r.inputs);
   ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->kind, r.kind);
   EXPECT_NE(problem->chinese.find(r.chinese), std::string::npos) << problem->chinese;
   EXPECT_NE(problem->english.find(r.english), std::string::npos) << problem->english;
   EXPECT_TRUE(files().empty());
 }
 
+using enum ExportProblem::Kind;
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusedSections,
     ::testing::Values(
-        Refused{"NoNumber", &kLShape, {{TL1, "abc"}}, "13 类型不匹配", "13 type mismatch"},
-        Refused{"NoArea", &kLShape, {{TT1, "0"}, {TT2, "0"}}, "6 溢出", "6 overflow"},
+        Refused{"NoNumber", &kLShape, {{TL1, "abc"}}, Failed, "13 类型不匹配", "13 type mismatch"},
+        Refused{"NoArea", &kLShape, {{TT1, "0"}, {TT2, "0"}}, Failed, "6 溢出", "6 overflow"},
         Refused{"ThicknessBeyondLength",
                 &kLShape,
                 {{TT2, "700"}},
+                NotReal,
                 "T2 大于 L1，不构成实际截面",
                 "T2 > L1: the inputs describe no real section"},
-        Refused{"Negative", &kTShape, {{TL1, "-100"}}, "L1 为负数", "L1 < 0"},
-        Refused{"ZWithoutAWeb", &kZShape, {{TT3, "0"}}, "互不相连", "falls apart"}),
+        Refused{"Negative", &kTShape, {{TL1, "-100"}}, NotReal, "L1 为负数", "L1 < 0"},
+        Refused{"ZWithoutAWeb", &kZShape, {{TT3, "0"}}, NotReal, "互不相连", "falls apart"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DxfExport, ScheduleLeavesOutTheRowsItCannotDrawAndSaysWhy) {

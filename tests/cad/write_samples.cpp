@@ -52,11 +52,12 @@ std::string number(double value) {
 // The section as the drawing must show it: its corners, its area from the
 // rectangles, its inputs as numbers, its texts.
 std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
-  const auto sketched = cad::sketch_section(shape, inputs);
-  const auto& sketch = std::get<cad::SectionSketch>(sketched);
   FieldStore fields = fresh_fields(shape);
   for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
-  const Dimensions mm = *evaluate(shape, fields).outcome.millimetres;
+  const Evaluation e = evaluate(shape, fields);
+  const auto sketched = cad::sketch_section(shape, fields, e);
+  const auto& sketch = std::get<cad::SectionSketch>(sketched);
+  const Dimensions mm = *e.outcome.millimetres;
   double area = 0;
   for (const Piece& p : shape.outline(mm)) area += p.width * p.height;
   std::string json = "{\"shape\": " + json_text(shape.name) +
