@@ -1,5 +1,7 @@
 #include "cad/dxf_export.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <random>
 #include <system_error>
 #include <variant>
@@ -86,28 +88,55 @@ namespace {
 
 // Writes through a temporary file beside the target, renamed over it once
 // complete: a reader never sees half a drawing, a failure leaves what was.
+// A link is followed and stays a link. Anything but a plain file (a device,
+// a pipe) is refused: renaming over it would replace it, not write to it.
 std::optional<ExportProblem> write_whole(const Drawing& drawing,
                                          const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
   const std::string shown = file.string();
   auto problem = [&](const std::string& reason) {
     return ExportProblem{ExportProblem::Kind::Unwritable, "无法写入 " + shown + "：" + reason,
                          "cannot write " + shown + ": " + reason};
   };
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
+  fs::path target = file;
+  for (int links = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++links) {
+    if (links == 40) {
+      return problem(std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+    }
+    const fs::path named = fs::read_symlink(target, ec);
+    if (ec) return problem(ec.message());
+    target = named.is_absolute() ? named : target.parent_path() / named;
+  }
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) {
     return problem(std::make_error_code(std::errc::is_a_directory).message());
   }
+  if (fs::exists(status) && !fs::is_regular_file(status)) return problem("not a regular file");
+
+  // A name of its own, made exclusively, so that no other file is taken.
   std::random_device random;
-  std::filesystem::path temporary = file;
-  temporary += ".part" + std::to_string(random() % 1000000);
+  fs::path temporary;
+  for (int attempt = 1;; ++attempt) {
+    temporary = target;
+    temporary += ".part" + std::to_string(random() % 1000000);
+    errno = 0;
+    if (std::FILE* made = std::fopen(temporary.string().c_str(), "wx")) {
+      std::fclose(made);
+      break;
+    }
+    if (errno != EEXIST || attempt == 100) {
+      return problem(std::error_code(errno, std::generic_category()).message());
+    }
+  }
   if (const std::optional<std::string> failed = write_dxf(drawing, temporary)) {
-    std::filesystem::remove(temporary, ec);
+    fs::remove(temporary, ec);
     return problem(*failed);
   }
-  std::filesystem::rename(temporary, file, ec);
+  fs::rename(temporary, target, ec);
   if (ec) {
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    fs::remove(temporary, ignored);
     return problem(ec.message());
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "calc/evaluation_text.h"
 #include "cli/batch.h"
+#include "cli/dxf_export.h"
 #include "cli/exit_status.h"
 #include "cli/single.h"
 #include "shapes/shapes.h"
@@ -38,7 +39,8 @@ int run_csv(std::span<const std::string_view> operands, Console console) {
   return run_batch(file, path, console.out, console.err, console.err_is_terminal);
 }
 
-int run_one(std::span<const std::string_view> operands, bool trace, Console console) {
+int run_one(std::span<const std::string_view> operands, bool trace,
+            std::optional<std::string_view> dxf, Console console) {
   if (operands.empty()) return usage_error(console.err, "no shape given");
   const Shape* shape = shape_named(operands.front());
   if (shape == nullptr) {
@@ -66,6 +68,7 @@ int run_one(std::span<const std::string_view> operands, bool trace, Console cons
     }
     typed.push_back({*field, std::string(arg.substr(eq + 1))});
   }
+  if (dxf) return run_dxf(*dxf, *shape, typed, console.err);
   return run_single(*shape, typed, trace, console.out, console.err);
 }
 
@@ -79,6 +82,8 @@ std::string help_text() {
          "  kolbrant-calc --trace SHAPE [FIELD=TEXT]...  计算中的每次字段写入 / every field write\n"
          "  kolbrant-calc --csv [FILE]                   CSV 柱表，缺省读标准输入 / a CSV schedule,"
          " standard input by default\n"
+         "  kolbrant-calc --dxf FILE.dxf SHAPE [FIELD=TEXT]...  截面图 DXF（毫米）/ the section's"
+         " drawing as DXF (mm)\n"
          "\n"
          "SHAPE  " +
          shape_list() +
@@ -94,12 +99,15 @@ std::string help_text() {
          " the I1 axis.\n"
          "\n"
          "退出状态 Exit status: 0 正常 ok; 1 用法错误 usage error; 3 计算失败 run-time failure;\n"
+         "  --dxf: 3 也用于不构成实际截面的输入 / also inputs that describe no real section;\n"
+         "         4 无法写入文件 / the file could not be written;\n"
          "  --csv: 失败行数，最多 125 / the number of failed rows, at most 125;\n"
          "         2 文件格式错误或无法读取 / malformed or unreadable file (see standard error).\n";
 }
 
 int run(std::span<const std::string_view> args, Console console) {
   bool trace = false, csv = false;
+  std::optional<std::string_view> dxf;
   std::vector<std::string_view> operands;
   for (std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -107,8 +115,12 @@ int run(std::span<const std::string_view> args, Console console) {
       return kExitOk;
     }
   }
-  for (std::string_view arg : args) {
-    if (arg == "--trace") {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--dxf") {
+      if (i + 1 == args.size()) return usage_error(console.err, "--dxf needs a FILE");
+      dxf = args[++i];
+    } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--csv") {
       csv = true;
@@ -119,7 +131,10 @@ int run(std::span<const std::string_view> args, Console console) {
     }
   }
   if (csv && trace) return usage_error(console.err, "--csv and --trace do not go together");
-  return csv ? run_csv(operands, console) : run_one(operands, trace, console);
+  if (dxf && (csv || trace)) {
+    return usage_error(console.err, "--dxf goes with neither --csv nor --trace");
+  }
+  return csv ? run_csv(operands, console) : run_one(operands, trace, dxf, console);
 }
 
 }  // namespace kolbrant::cli

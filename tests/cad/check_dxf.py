@@ -2,10 +2,11 @@
 """Reads Kolbrant's DXF drawings back with ezdxf, an independent reader, and
 checks them against what each must hold.
 
-    check_dxf.py WRITE_SAMPLES
+    check_dxf.py WRITE_SAMPLES [KOLBRANT_CALC]
 
 runs the samples writer into a temporary folder, then checks every drawing it
-wrote against its manifest: for each section one closed polyline on 截面 with
+wrote against its manifest, and with KOLBRANT_CALC the same sections drawn by
+`kolbrant-calc --dxf`: for each section one closed polyline on 截面 with
 the outline's corners in millimetres and the area A; a dimension for each
 input measuring the input; the centroid, the axes, the text; and for the
 schedule one block per drawn row, inserted once, with its id written under it.
@@ -128,6 +129,16 @@ def main():
         for entry in manifest["sections"]:
             doc = read(folder / entry["file"])
             check_section(doc, list(doc.modelspace()), entry["section"], entry["file"])
+            if len(sys.argv) > 2:
+                section = entry["section"]
+                drawn = folder / ("calc-" + entry["file"])
+                typed = [f"{field}={value!r}" for field, value in section["inputs"].items()]
+                ran = subprocess.run([sys.argv[2], "--dxf", str(drawn), section["shape"]] + typed,
+                                     capture_output=True, text=True)
+                where = "kolbrant-calc --dxf " + entry["file"]
+                if check(ran.returncode == 0 and ran.stderr == "", f"{where}: {ran.returncode} {ran.stderr}"):
+                    doc = read(drawn)
+                    check_section(doc, list(doc.modelspace()), section, where)
 
         schedule = manifest["schedule"]
         doc = read(folder / schedule["file"])
@@ -152,7 +163,8 @@ def main():
 
     for failure in failures:
         print("FAIL", failure)
-    print(f"check_dxf.py: {len(manifest['sections'])} sections and a schedule of "
+    print(f"check_dxf.py: {len(manifest['sections'])} sections "
+          f"{'twice (kolbrant-calc too) ' if len(sys.argv) > 2 else ''}and a schedule of "
           f"{len(schedule['drawn'])} read back, {len(failures)} failures")
     return 1 if failures else 0
 

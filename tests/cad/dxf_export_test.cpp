@@ -4,6 +4,7 @@
 #include "cad/dxf_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,29 @@ TEST_F(DxfExport, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(written.find('x' + std::string(50, 'x')), std::string::npos);
   EXPECT_TRUE(written.ends_with("  0\nEOF\n"));
   EXPECT_EQ(files(), std::vector<std::string>{"old.dxf"});
+}
+
+TEST_F(DxfExport, WritesThroughALinkWhichStaysALink) {
+  std::ofstream(dir_ / "drawing.dxf") << "old";
+  fs::create_symlink("drawing.dxf", dir_ / "link.dxf");
+  fs::create_symlink("new.dxf", dir_ / "dangling.dxf");
+  expect_written(export_section_dxf(dir_ / "link.dxf", kLShape, {}));
+  expect_written(export_section_dxf(dir_ / "dangling.dxf", kTShape, {}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dxf"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.dxf"));
+  EXPECT_TRUE(contents(dir_ / "drawing.dxf").ends_with("  0\nEOF\n"));
+  EXPECT_TRUE(contents(dir_ / "new.dxf").ends_with("  0\nEOF\n"));
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"dangling.dxf", "drawing.dxf", "link.dxf", "new.dxf"}));
+}
+
+TEST_F(DxfExport, LeavesAnythingButAPlainFileAlone) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  const auto problem = export_section_dxf(dir_ / "pipe", kLShape, {});
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->english.find("not a regular file"), std::string::npos) << problem->english;
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+  EXPECT_EQ(files(), std::vector<std::string>{"pipe"});
 }
 
 struct Unwritable {
