@@ -54,7 +54,7 @@ struct Leg {
   Field thickness;                // the leg's thickness (肢厚)
 };
 
-// A point of a section, in metres, in the outline's axes.
+// A point of a section in the outline's axes.
 struct SectionPoint {
   double u, v;
 };
@@ -67,7 +67,8 @@ enum class DimensionSide { Below, Above, Left, Right, Across };
 // One input as a drawing of the section measures it: between two points on
 // the outline, horizontally for a line below or above, vertically for one at
 // the left or the right, and from one point to the other across. The sides
-// follow the shape's picture in its window.
+// follow the shape's picture in its window. Like the outline's, the formulas
+// hold in any unit: the points come in the unit of the dimensions given.
 struct DimensionLine {
   Field input;
   SectionPoint from, to;

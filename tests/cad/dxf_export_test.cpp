@@ -4,14 +4,16 @@
 #include "cad/dxf_export.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ void expect_written(const std::optional<ExportProblem>& problem) {
 class DxfExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kolbrant-dxf-" + std::to_string(getpid()));
+    dir_ = fs::temp_directory_path() / ("kolbrant-dxf-" + std::to_string(std::random_device()()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -69,6 +71,7 @@ TEST_F(DxfExport, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(files(), std::vector<std::string>{"old.dxf"});
 }
 
+#ifndef _WIN32  // links and pipes as POSIX has them
 TEST_F(DxfExport, WritesThroughALinkWhichStaysALink) {
   std::ofstream(dir_ / "drawing.dxf") << "old";
   fs::create_symlink("drawing.dxf", dir_ / "link.dxf");
@@ -91,6 +94,7 @@ TEST_F(DxfExport, LeavesAnythingButAPlainFileAlone) {
   EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
   EXPECT_EQ(files(), std::vector<std::string>{"pipe"});
 }
+#endif
 
 struct Unwritable {
   const char* name;

@@ -1,9 +1,9 @@
 // kolbrant-calc --dxf: the drawing written, or refused with the messages and
 // statuses of a single section. What the drawing holds, check_dxf.py reads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,8 @@ using testing::run_calc;
 class DxfOption : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kolbrant-calc-dxf-" + std::to_string(getpid()));
+    dir_ =
+        fs::temp_directory_path() / ("kolbrant-calc-dxf-" + std::to_string(std::random_device()()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     file_ = (dir_ / "section.dxf").string();
