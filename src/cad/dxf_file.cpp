@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <system_error>
+#include <variant>
 
 #include "cad/utf8.h"
 
@@ -45,8 +46,16 @@ class Writer {
     for (const Entity& e : drawing.model) extent(e);
   }
 
-  void write() {
-    dxf_.writeHeader(dw_);
+  // `seed` is the header's $HANDSEED, which must exceed every handle.
+  void write(unsigned long seed) {
+    // dxflib's own header gives every file the seed FFFF, fewer handles than
+    // a large schedule takes; the same header otherwise.
+    dw_.dxfString(999, "dxflib " DL_VERSION);
+    dw_.sectionHeader();
+    dw_.dxfString(9, "$ACADVER");
+    dw_.dxfString(1, "AC1015");
+    dw_.dxfString(9, "$HANDSEED");
+    dw_.dxfHex(5, static_cast<int>(seed));
     dw_.dxfString(9, "$INSUNITS");
     dw_.dxfInt(70, 4);  // millimetres
     dw_.dxfString(9, "$MEASUREMENT");
@@ -333,16 +342,18 @@ class Writer {
 
 std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-}  // namespace
-
-std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesystem::path& file) {
+// Writes the file once; the next handle it would give, or why it failed.
+std::variant<unsigned long, std::string> write_once(const Drawing& drawing,
+                                                    const std::filesystem::path& file,
+                                                    unsigned long seed) {
+  unsigned long next = 0;
   {
     DL_Dxf dxf;
     errno = 0;
-    const std::unique_ptr<DL_WriterA> dw(dxf.out(file.c_str(), DL_Codes::AC1015));
+    const std::unique_ptr<DL_WriterA> dw(dxf.out(file.string().c_str(), DL_Codes::AC1015));
     if (dw == nullptr || dw->openFailed()) return reason(errno != 0 ? errno : EIO);
-    Writer(drawing, *dw, dxf).write();
-    errno = 0;
+    Writer(drawing, *dw, dxf).write(seed);
+    next = dw->getNextHandle();
     dw->close();
   }
   // dxflib's stream keeps its errors to itself: a file cut short (a full disk)
@@ -353,6 +364,20 @@ std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesyst
   back.seekg(-static_cast<std::streamoff>(kEnd.size()), std::ios::end);
   back.read(end.data(), static_cast<std::streamsize>(end.size()));
   if (!back || end != kEnd) return reason(EIO);
+  return next;
+}
+
+}  // namespace
+
+std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesystem::path& file) {
+  // Most drawings need fewer handles than dxflib's usual seed; a large
+  // schedule is written again with a seed past its last handle.
+  constexpr unsigned long kUsualSeed = 0xFFFF;
+  auto written = write_once(drawing, file, kUsualSeed);
+  if (const auto* next = std::get_if<unsigned long>(&written); next && *next > kUsualSeed) {
+    written = write_once(drawing, file, *next);
+  }
+  if (const auto* failed = std::get_if<std::string>(&written)) return *failed;
   return std::nullopt;
 }
 

@@ -193,6 +193,29 @@ TEST_F(DxfExport, ScheduleWithNothingToDrawWritesNothing) {
   EXPECT_TRUE(files().empty());
 }
 
+// A large schedule takes more handles than dxflib's usual seed, FFFF; CAD
+// wants the header's seed past every handle the file gives.
+TEST_F(DxfExport, HandleSeedPassesEveryHandleOfALargeSchedule) {
+  std::vector<ScheduleSection> rows;
+  for (int i = 0; i < 1000; ++i) rows.push_back({"KZ" + std::to_string(i), &kZShape, {}});
+  expect_written(export_schedule_dxf(dir_ / "big.dxf", rows).error);
+  std::ifstream in(dir_ / "big.dxf");
+  unsigned long seed = 0, highest = 0;
+  bool header = true;
+  for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+    code.erase(0, code.find_first_not_of(' '));
+    if (value == "$HANDSEED" && std::getline(in, code) && std::getline(in, value)) {
+      seed = std::stoul(value, nullptr, 16);
+    } else if (value == "ENDSEC") {
+      header = false;
+    } else if (!header && (code == "5" || code == "105")) {
+      highest = std::max(highest, std::stoul(value, nullptr, 16));
+    }
+  }
+  EXPECT_GT(highest, 0xFFFFu);
+  EXPECT_GT(seed, highest);
+}
+
 TEST(BlockName, IsSafeAndUniqueWithoutRegardToCase) {
   const std::pair<const char*, const char*> cases[] = {
       {"KZ1", "KZ1"},
