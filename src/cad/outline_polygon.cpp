@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
-#include <ranges>
 #include <utility>
 
 namespace kolbrant::cad {
@@ -88,15 +87,13 @@ Polygon outline_polygon(std::span<const Piece> pieces) {
   }
   if (edges.empty()) return {{}, PolygonFault::Empty};  // every piece thinner than the tolerance
 
-  // Two edges leaving one corner: two parts of the region touch there.
-  for (auto it = edges.begin(); it != edges.end(); ++it) {
-    if (edges.count(it->first) > 1) return {{}, PolygonFault::NotOnePiece};
+  // Two edges leaving one corner: two parts of the region touch there. The
+  // lowest corner at the left starts an edge to the right.
+  Corner start = edges.begin()->first;
+  for (const auto& [from, to] : edges) {
+    if (edges.count(from) > 1) return {{}, PolygonFault::NotOnePiece};
+    if (std::pair(from.second, from.first) < std::pair(start.second, start.first)) start = from;
   }
-
-  // The lowest corner at the left starts an edge to the right.
-  const Corner start = std::ranges::min(edges | std::views::keys, [](Corner a, Corner b) {
-    return std::pair(a.second, a.first) < std::pair(b.second, b.first);
-  });
   std::vector<Corner> path{start};
   for (Corner at = edges.find(start)->second; at != start; at = edges.find(at)->second) {
     path.push_back(at);
