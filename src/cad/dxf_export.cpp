@@ -173,6 +173,11 @@ ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
   std::vector<ScheduleEntry> entries;
   std::vector<std::string> taken;
   for (const ScheduleSection& row : rows) {
+    if (row.shape == nullptr) {
+      result.left_out.push_back(
+          {row.id, {ExportProblem::Kind::Failed, "截面形状无法识别", "no shape of that name"}});
+      continue;
+    }
     Sketched sketched = sketch_section(*row.shape, row.inputs);
     if (auto* problem = std::get_if<ExportProblem>(&sketched)) {
       result.left_out.push_back({row.id, *problem});

@@ -61,7 +61,7 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
 // One row of a column schedule: its id (the first column) and its section.
 struct ScheduleSection {
   std::string id;
-  const Shape* shape;
+  const Shape* shape;  // null for a shape cell that names none: the row is left out
   std::vector<TypedInput> inputs;
 };
 

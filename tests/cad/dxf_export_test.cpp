@@ -168,19 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DxfExport, ScheduleLeavesOutTheRowsItCannotDrawAndSaysWhy) {
   const std::vector<ScheduleSection> rows = {
-      {"KZ1", &kLShape, {}},
-      {"bad", &kTShape, {{TL3, "x"}}},
-      {"KZ2", &kZShape, {}},
-      {"flawed", &kLShape, {{TT1, "700"}}},
+      {"KZ1", &kLShape, {}},    {"bad", &kTShape, {{TL3, "x"}}},
+      {"KZ2", &kZShape, {}},    {"flawed", &kLShape, {{TT1, "700"}}},
+      {"unknown", nullptr, {}},
   };
   const ScheduleExport result = export_schedule_dxf(dir_ / "s.dxf", rows);
   expect_written(result.error);
   EXPECT_EQ(result.drawn, 2u);
-  ASSERT_EQ(result.left_out.size(), 2u);
+  ASSERT_EQ(result.left_out.size(), 3u);
   EXPECT_EQ(result.left_out[0].id, "bad");
   EXPECT_NE(result.left_out[0].why.english.find("13 type mismatch"), std::string::npos);
   EXPECT_EQ(result.left_out[1].id, "flawed");
   EXPECT_NE(result.left_out[1].why.chinese.find("T1 大于 L2"), std::string::npos);
+  EXPECT_EQ(result.left_out[2].id, "unknown");
+  EXPECT_EQ(result.left_out[2].why.kind, ExportProblem::Kind::Failed);
   EXPECT_EQ(files(), std::vector<std::string>{"s.dxf"});
 }
 
