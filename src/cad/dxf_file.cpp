@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <memory>
 #include <numbers>
 #include <system_error>
-#include <variant>
 
 #include "cad/utf8.h"
 
@@ -342,43 +340,82 @@ class Writer {
 
 std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// Writes the file once; the next handle it would give, or why it failed.
-std::variant<unsigned long, std::string> write_once(const Drawing& drawing,
-                                                    const std::filesystem::path& file,
-                                                    unsigned long seed) {
-  unsigned long next = 0;
-  {
-    DL_Dxf dxf;
-    errno = 0;
-    const std::unique_ptr<DL_WriterA> dw(dxf.out(file.string().c_str(), DL_Codes::AC1015));
-    if (dw == nullptr || dw->openFailed()) return reason(errno != 0 ? errno : EIO);
-    Writer(drawing, *dw, dxf).write(seed);
-    next = dw->getNextHandle();
-    dw->close();
+// dxflib's writer with its groups kept in memory: its own file stream flushes
+// after every number, which makes a schedule slow, and keeps its errors to
+// itself. The groups are formatted as dxflib formats them.
+class MemoryWriter : public DL_WriterA {
+ public:
+  MemoryWriter() : DL_WriterA("", DL_Codes::AC1015) {}  // opens no file
+
+  void dxfReal(int gc, double value) const override {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.16f", value);
+    std::string_view digits = text;
+    // A point whatever the locale; trailing zeros cut, one decimal kept.
+    std::string number(digits);
+    std::ranges::replace(number, ',', '.');
+    if (const std::size_t point = number.find('.'); point != std::string::npos) {
+      const std::size_t last = number.find_last_not_of('0');
+      number.resize(std::max(last, point + 1) + 1);
+    }
+    dxfString(gc, number);
   }
-  // dxflib's stream keeps its errors to itself: a file cut short (a full disk)
-  // shows as a missing end.
-  constexpr std::string_view kEnd = "  0\nEOF\n";
-  std::string end(kEnd.size(), '\0');
-  std::ifstream back(file, std::ios::binary);
-  back.seekg(-static_cast<std::streamoff>(kEnd.size()), std::ios::end);
-  back.read(end.data(), static_cast<std::streamsize>(end.size()));
-  if (!back || end != kEnd) return reason(EIO);
-  return next;
+  void dxfInt(int gc, int value) const override { dxfString(gc, std::to_string(value)); }
+  void dxfHex(int gc, int value) const override {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    dxfString(gc, std::string(text));
+  }
+  void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value)); }
+  void dxfString(int gc, const std::string& value) const override {
+    if (gc < 10)
+      text_ += "  ";
+    else if (gc < 100)
+      text_ += ' ';
+    text_ += std::to_string(gc);
+    text_ += '\n';
+    text_ += value;
+    text_ += '\n';
+  }
+
+  const std::string& text() const { return text_; }
+
+ private:
+  mutable std::string text_;
+};
+
+// The whole file with this handle seed; `next` gets the handle after the last.
+std::string render(const Drawing& drawing, unsigned long seed, unsigned long& next) {
+  DL_Dxf dxf;
+  MemoryWriter dw;
+  Writer(drawing, dw, dxf).write(seed);
+  next = dw.getNextHandle();
+  return dw.text();
+}
+
+std::optional<std::string> save(const std::string& text, const std::filesystem::path& file) {
+  errno = 0;
+  std::FILE* out = std::fopen(file.string().c_str(), "wb");
+  if (out == nullptr) return reason(errno != 0 ? errno : EIO);
+  int error = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
+    error = errno != 0 ? errno : EIO;
+  if (std::fflush(out) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (std::fclose(out) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (error != 0) return reason(error);
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesystem::path& file) {
   // Most drawings need fewer handles than dxflib's usual seed; a large
-  // schedule is written again with a seed past its last handle.
+  // schedule is made again with a seed past its last handle.
   constexpr unsigned long kUsualSeed = 0xFFFF;
-  auto written = write_once(drawing, file, kUsualSeed);
-  if (const auto* next = std::get_if<unsigned long>(&written); next && *next > kUsualSeed) {
-    written = write_once(drawing, file, *next);
-  }
-  if (const auto* failed = std::get_if<std::string>(&written)) return *failed;
-  return std::nullopt;
+  unsigned long next = 0;
+  std::string text = render(drawing, kUsualSeed, next);
+  if (next > kUsualSeed) text = render(drawing, next, next);
+  return save(text, file);
 }
 
 }  // namespace kolbrant::cad

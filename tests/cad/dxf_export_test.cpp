@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #endif
 
 #include <algorithm>
@@ -84,6 +87,25 @@ TEST_F(DxfExport, WritesThroughALinkWhichStaysALink) {
   EXPECT_TRUE(contents(dir_ / "new.dxf").ends_with("  0\nEOF\n"));
   EXPECT_EQ(files(),
             (std::vector<std::string>{"dangling.dxf", "drawing.dxf", "link.dxf", "new.dxf"}));
+}
+
+// A write that fails half way (here at a file size limit, as on a full disk)
+// leaves the old file and no part of the new one.
+TEST_F(DxfExport, AWriteCutShortLeavesTheOldFile) {
+  std::ofstream(dir_ / "kept.dxf") << "old";
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto problem = export_section_dxf(dir_ / "kept.dxf", kZShape, {});
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->english.find("File too large"), std::string::npos) << problem->english;
+  EXPECT_EQ(contents(dir_ / "kept.dxf"), "old");
+  EXPECT_EQ(files(), std::vector<std::string>{"kept.dxf"});
 }
 
 TEST_F(DxfExport, LeavesAnythingButAPlainFileAlone) {
