@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "app/quit_notice.h"
 #include "app/twips.h"
+#include "app/visible_focus.h"
 #include "app/window_place.h"
 #include "calc/window_design.h"
 #include "shapes/shapes.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QStringLiteral("Kolbrant 1.0"));
   resize(client_size(kWidth, kHeight));
+  keep_focus_visible(this);  // which button a Space would press
 
   // Buttons take the tab order in which they are made.
   QWidget* previous = nullptr;
@@ -90,7 +92,7 @@ MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
       auto* label = new QLabel(caption, this);
       label->setObjectName(name);
       label->setGeometry(to_pixels(c.place));
-      label->setFont(song(c.points, true));
+      label->setFont(title_latin(c.points));
     }
   }
   auto* credit = new QLabel(QStringLiteral("© 2026 Kolbrant 开发组"), this);

@@ -1,13 +1,12 @@
 #include "cli/batch.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "calc/csv.h"
-#include "calc/evaluation_text.h"
+#include "calc/safe_text.h"
 #include "calc/schedule.h"
 #include "cli/exit_status.h"
 #include "shapes/shapes.h"
@@ -18,19 +17,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void write_header(CsvWriter& w, const std::vector<std::string>& header) {
-  for (const std::string& cell : header) w.cell(cell);
-  for (std::size_t i = 0; i < kResultColumnCount; ++i) w.cell(result_column_name(i));
+void write_header(CsvWriter& w, const ScheduleColumns& columns,
+                  const std::vector<std::string>& header) {
+  for (std::size_t c = 0; c < columns.width(); ++c) w.cell(output_header(columns, header, c));
   w.end_row();
 }
 
-// Writes the row's own cells, then its results, computed first.
-void write_row(const std::vector<std::string>& cells, const ScheduleRow& row, CsvWriter& writer) {
-  for (const std::string& cell : cells) writer.cell(cell);
-  // Numbers, "对称" or nothing: no quotes to look for, but in the flaws and the failure.
-  for (std::size_t i = 0; i < kResultColumnCount - 2; ++i) writer.plain_cell(row.cell(i));
-  writer.cell(row.cell(kResultColumnCount - 2));
-  writer.cell(row.cell(kResultColumnCount - 1));
+// Writes the row's own cells and its results, computed first.
+void write_row(const ScheduleColumns& columns, const std::vector<std::string>& cells,
+               const ScheduleRow& row, CsvWriter& writer) {
+  for (std::size_t c = 0; c < columns.width(); ++c) writer.cell(row.output_cell(columns, cells, c));
   writer.end_row();
 }
 
@@ -72,11 +68,11 @@ class ProgressLine {
 
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
               bool progress) {
-  CsvReader reader(in);
   std::vector<std::string> cells;
-  long failed = 0;
+  long rows = 0, failed = 0;
   ProgressLine progress_line(err, progress);
   try {
+    CsvReader reader(in);
     if (!reader.next(cells)) throw CsvError{1, "no header"};
     ScheduleColumns columns;
     try {
@@ -84,33 +80,37 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
     } catch (const HeaderError& bad) {
       throw CsvError{reader.line(), bad.what};
     }
-    CsvWriter writer(out, reader.crlf() ? "\r\n" : "\n");
+    const std::vector<std::string> header = cells;
+    CsvWriter writer(out, reader.line_ending());
     if (reader.byte_order_mark()) out << kByteOrderMark;
-    write_header(writer, cells);
+    write_header(writer, columns, header);
 
     ScheduleRow row(all_shapes());
     while (reader.next(cells)) {
-      if (cells.size() > columns.count) {
-        throw CsvError{reader.line(), std::to_string(cells.size()) + " cells, the header has " +
-                                          std::to_string(columns.count)};
-      }
-      cells.resize(columns.count);  // spreadsheets may leave out trailing empty cells
-
       row.compute(columns, cells);
-      write_row(cells, row, writer);
+      write_row(columns, cells, row, writer);
+      ++rows;
       if (!row.ok()) ++failed;
       progress_line.row_done();
     }
-    if (in.bad()) throw CsvError{reader.line(), "read error"};
   } catch (const CsvError& bad) {
-    out.flush();
     progress_line.finish();
-    err << "kolbrant-calc: " << printable(source) << ", line " << bad.line << ": " << bad.what
+    err << "kolbrant-calc: " << safe_text(source, kQuotedPath) << ", line " << bad.line << ": "
+        << bad.what << '\n';
+    return kExitMalformed;
+  } catch (const CsvReadError& bad) {
+    progress_line.finish();
+    err << "kolbrant-calc: cannot read " << safe_text(source, kQuotedPath) << ": " << bad.reason
         << '\n';
     return kExitMalformed;
+  } catch (...) {  // the output failed: the caller says so
+    progress_line.finish();
+    throw;
   }
   progress_line.finish();
-  return static_cast<int>(std::min<long>(failed, kExitMostFailedRows));
+  if (failed == 0) return kExitOk;
+  err << failed << " of " << rows << " rows failed\n";
+  return kExitFailure;
 }
 
 }  // namespace kolbrant::cli

@@ -26,10 +26,11 @@ int run_dxf(std::string_view file, const Shape& shape, std::span<const Typed> ty
   const std::optional<cad::ExportProblem> problem =
       cad::export_section_dxf(std::filesystem::path(file), shape, fields, e);
   if (!problem) return kExitOk;
-  err << "kolbrant-calc: " << printable(problem->english);
+  // The message quotes the file's name: escaped, and cut only beyond any name's length.
+  err << "kolbrant-calc: " << safe_text(problem->english, 2 * kQuotedPath);
   if (problem->kind != cad::ExportProblem::Kind::Unwritable) err << "; no drawing written";
   err << '\n';
-  return problem->kind == cad::ExportProblem::Kind::Unwritable ? kExitUnwritable : kExitFailure;
+  return problem->kind == cad::ExportProblem::Kind::Unwritable ? kExitOutput : kExitFailure;
 }
 
 }  // namespace kolbrant::cli

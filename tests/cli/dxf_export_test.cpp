@@ -90,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DxfOption, AFileThatCannotBeWrittenSaysWhyWithStatus4) {
   const std::string missing = (dir_ / "missing" / "section.dxf").string();
   const testing::Ran ran = run_calc({"--dxf", missing, "T"});
-  EXPECT_EQ(ran.status, kExitUnwritable);
+  EXPECT_EQ(ran.status, kExitOutput);
   EXPECT_EQ(ran.err, "kolbrant-calc: cannot write " + missing + ": No such file or directory\n");
   const testing::Ran folder = run_calc({"--dxf", dir_.string(), "T"});
-  EXPECT_EQ(folder.status, kExitUnwritable);
+  EXPECT_EQ(folder.status, kExitOutput);
   EXPECT_NE(folder.err.find("Is a directory"), std::string::npos);
 }
 
