@@ -7,7 +7,7 @@ KOLBRANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # Packages to build and run the program: help2man makes the manual pages,
 # qt6-translations-l10n holds the toolkit's Chinese texts.
 # fonts-dejavu-core has the title's Latin face.
-KOLBRANT_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libgtest-dev help2man
+KOLBRANT_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libgtest-dev libdxflib-dev help2man
   qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai fonts-urw-base35 fonts-dejavu-core)
 
 # Packages of the checks beyond the plain test run: clang with the runtimes of

@@ -45,7 +45,16 @@ struct Piece {
 };
 using Outline = std::vector<Piece>;
 
-// A point of a section, in metres, in the outline's axes.
+// A leg (肢) of a special-shaped column: one straight band of the section,
+// measured over its full outer length, which may span several inputs (the
+// T's flange is L1 + T1 + L2 long).
+struct Leg {
+  std::string_view name;          // "翼缘", as the findings name it
+  std::span<const Field> length;  // summed: the leg's length (肢高)
+  Field thickness;                // the leg's thickness (肢厚)
+};
+
+// A point of a section in the outline's axes.
 struct SectionPoint {
   double u, v;
 };
@@ -58,7 +67,8 @@ enum class DimensionSide { Below, Above, Left, Right, Across };
 // One input as a drawing of the section measures it: between two points on
 // the outline, horizontally for a line below or above, vertically for one at
 // the left or the right, and from one point to the other across. The sides
-// follow the shape's picture in its window.
+// follow the shape's picture in its window. Like the outline's, the formulas
+// hold in any unit: the points come in the unit of the dimensions given.
 struct DimensionLine {
   Field input;
   SectionPoint from, to;
@@ -66,20 +76,12 @@ struct DimensionLine {
   int tier = 0;
 };
 
-// A leg (肢) of a special-shaped column: one straight band of the section,
-// measured over its full outer length, which may span several inputs (the
-// T's flange is L1 + T1 + L2 long).
-struct Leg {
-  std::string_view name;          // "翼缘", as the findings name it
-  std::span<const Field> length;  // summed: the leg's length (肢高)
-  Field thickness;                // the leg's thickness (肢厚)
-};
-
 // Everything particular to one section shape: the facts every front end
 // uses, and the design of its calculator window, which only the window
 // program reads.
 struct Shape {
-  std::string_view name;  // Latin name: "L", "T", "I", "channel", "Z", "cross"
+  std::string_view name;          // Latin name: "L", "T", "I", "channel", "Z", "cross"
+  std::string_view chinese_name;  // "L型截面", as a drawing of the section names it
   std::span<const std::string_view> aliases = {};  // other names users type: "I1", "["
   std::span<const Input> inputs;                   // in the order the input step reads them
   void (*stage)(const Dimensions&, FieldStore&);

@@ -111,6 +111,7 @@ const WindowDesign kWindow{
 
 const Shape kChannelShape{
     .name = "channel",
+    .chinese_name = "[型截面",
     .aliases = kAliases,
     .inputs = kInputs,
     .stage = stage,

@@ -104,6 +104,7 @@ const WindowDesign kWindow{
 
 const Shape kCrossShape{
     .name = "cross",
+    .chinese_name = "十型截面",
     .aliases = kAliases,
     .inputs = kInputs,
     .stage = stage,

@@ -106,6 +106,7 @@ const WindowDesign kWindow{
 
 const Shape kIShape{
     .name = "I",
+    .chinese_name = "I型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,

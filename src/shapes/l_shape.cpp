@@ -101,6 +101,7 @@ const WindowDesign kWindow{
 
 const Shape kLShape{
     .name = "L",
+    .chinese_name = "L型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,

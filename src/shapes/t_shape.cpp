@@ -106,6 +106,7 @@ const WindowDesign kWindow{
 
 const Shape kTShape{
     .name = "T",
+    .chinese_name = "T型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = {},  // none

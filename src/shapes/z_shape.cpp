@@ -122,6 +122,7 @@ const WindowDesign kWindow{
 
 const Shape kZShape{
     .name = "Z",
+    .chinese_name = "Z型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
