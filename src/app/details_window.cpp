@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
+#include "cad/dxf_export.h"
 #include "calc/window_design.h"
 
 namespace kolbrant::app {
@@ -139,6 +140,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
       {"复制", QKeySequence::Copy, &DetailsWindow::复制_Click},
       {"打印…", QKeySequence::Print, &DetailsWindow::打印_Click},
       {"导出 PDF…", QKeySequence(), &DetailsWindow::导出PDF_Click},
+      {"导出 DXF…", QKeySequence(), &DetailsWindow::导出DXF_Click},
   };
   auto* row = new QHBoxLayout;
   for (const Button& b : buttons) {
@@ -240,6 +242,30 @@ void DetailsWindow::导出PDF_Click() {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),
         QStringLiteral("无法写入 %1：\n%2").arg(QDir::toNativeSeparators(path), error));
+  }
+}
+
+QString DetailsWindow::export_dxf(const QString& path) const {
+  if (!section_) return QStringLiteral("尚无计算结果。");
+  const std::optional<cad::ExportProblem> problem =
+      cad::export_section_dxf(std::filesystem::path(path.toStdU16String()), *section_->shape,
+                              section_->fields, section_->evaluation);
+  return problem ? QString::fromStdString(problem->chinese) : QString();
+}
+
+void DetailsWindow::导出DXF_Click() {
+  if (!section_) return;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString suggested = QDir(folder).filePath(
+      QStringLiteral("截面-%1.dxf").arg(qs(section_->shape->window->caption)));
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 DXF"), suggested,
+                                                    QStringLiteral("DXF 图形 (*.dxf)"));
+  if (path.isEmpty()) return;
+  const QString error = export_dxf(path);
+  if (!error.isEmpty()) {
+    QMessageBox::warning(
+        this, QStringLiteral("导出 DXF"),
+        QStringLiteral("无法导出 %1：\n%2").arg(QDir::toNativeSeparators(path), error));
   }
 }
 

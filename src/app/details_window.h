@@ -56,6 +56,11 @@ class DetailsWindow : public QWidget {
   void 复制_Click();
   void 打印_Click();
   void 导出PDF_Click();
+  void 导出DXF_Click();
+
+  // Writes the section as a DXF drawing for CAD; why not, in Chinese, or
+  // nothing when it was written.
+  QString export_dxf(const QString& path) const;
 
  private:
   std::shared_ptr<const Section> section_;
@@ -66,7 +71,7 @@ class DetailsWindow : public QWidget {
   QListWidget* findings_;
   QLabel* notes_;
   QLabel* inputs_;
-  QList<QWidget*> buttons_;  // 复制, 打印…, 导出 PDF…: only with a section
+  QList<QWidget*> buttons_;  // 复制, 打印…, 导出 PDF…, 导出 DXF…: only with a section
 };
 
 }  // namespace kolbrant::app

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFile>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
@@ -94,6 +97,37 @@ TEST_F(Gui, DetailsOfAShapeOutsideTheRulesSayNotCovered) {
   auto* findings = w->details()->findChild<QListWidget*>("findings");
   ASSERT_EQ(findings->count(), 1);
   EXPECT_TRUE(findings->item(0)->text().contains("不适用"));
+}
+
+// The drawing for CAD: the action is there, writes a real section and refuses
+// one whose inputs describe none, naming the flaw and leaving no file.
+TEST_F(Gui, DetailsExportTheSectionAsDxfAndRefuseAFlawedOne) {
+  click(&main, "Z");
+  CalculatorWindow* w = main.calculator(kZShape);
+  click(w, "计算");
+  click(w, "详细");
+  DetailsWindow* d = w->details();
+  ASSERT_NE(d, nullptr);
+  auto* action = d->findChild<QPushButton*>("导出 DXF…");
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(action->isEnabled());
+
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("z.dxf");
+  EXPECT_EQ(d->export_dxf(drawing), QString());
+  QFile file(drawing);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray dxf = file.readAll();
+  EXPECT_TRUE(dxf.contains("LWPOLYLINE") || dxf.contains("POLYLINE"));
+  EXPECT_TRUE(dxf.contains("DIMENSION"));
+  EXPECT_TRUE(dxf.trimmed().endsWith("EOF"));
+
+  w->field(TT3)->setText("700");  // the web wider than the flanges
+  click(w, "计算");
+  const QString refused = dir.filePath("flawed.dxf");
+  EXPECT_TRUE(d->export_dxf(refused).contains("T3 大于 L1"))
+      << d->export_dxf(refused).toStdString();
+  EXPECT_FALSE(QFile::exists(refused));
 }
 
 }  // namespace
