@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/csv.h"
-#include "calc/evaluation_text.h"
-#include "calc/schedule.h"
+#include "calc/schedule_file.h"
 #include "cli/exit_status.h"
 #include "shapes/shapes.h"
 
@@ -17,22 +15,6 @@ namespace kolbrant::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void write_header(CsvWriter& w, const std::vector<std::string>& header) {
-  for (const std::string& cell : header) w.cell(cell);
-  for (std::size_t i = 0; i < kResultColumnCount; ++i) w.cell(result_column_name(i));
-  w.end_row();
-}
-
-// Writes the row's own cells, then its results, computed first.
-void write_row(const std::vector<std::string>& cells, const ScheduleRow& row, CsvWriter& writer) {
-  for (const std::string& cell : cells) writer.cell(cell);
-  // Numbers, "对称" or nothing: no quotes to look for, but in the flaws and the failure.
-  for (std::size_t i = 0; i < kResultColumnCount - 2; ++i) writer.plain_cell(row.cell(i));
-  writer.cell(row.cell(kResultColumnCount - 2));
-  writer.cell(row.cell(kResultColumnCount - 1));
-  writer.end_row();
-}
 
 // Rows done and their rate, rewritten in place on a terminal.
 class ProgressLine {
@@ -72,41 +54,24 @@ class ProgressLine {
 
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
               bool progress) {
-  CsvReader reader(in);
-  std::vector<std::string> cells;
   long failed = 0;
   ProgressLine progress_line(err, progress);
   try {
-    if (!reader.next(cells)) throw CsvError{1, "no header"};
-    ScheduleColumns columns;
-    try {
-      columns = read_header(cells);
-    } catch (const HeaderError& bad) {
-      throw CsvError{reader.line(), bad.what};
-    }
-    CsvWriter writer(out, reader.crlf() ? "\r\n" : "\n");
-    if (reader.byte_order_mark()) out << kByteOrderMark;
-    write_header(writer, cells);
-
+    ScheduleReader reader(in);
+    ScheduleWriter writer(out, reader.header(), reader.columns(), reader.byte_order_mark(),
+                          reader.crlf());
     ScheduleRow row(all_shapes());
+    std::vector<std::string> cells;
     while (reader.next(cells)) {
-      if (cells.size() > columns.count) {
-        throw CsvError{reader.line(), std::to_string(cells.size()) + " cells, the header has " +
-                                          std::to_string(columns.count)};
-      }
-      cells.resize(columns.count);  // spreadsheets may leave out trailing empty cells
-
-      row.compute(columns, cells);
-      write_row(cells, row, writer);
+      row.compute(reader.columns(), cells);
+      writer.row(cells, row);
       if (!row.ok()) ++failed;
       progress_line.row_done();
     }
-    if (in.bad()) throw CsvError{reader.line(), "read error"};
   } catch (const CsvError& bad) {
     out.flush();
     progress_line.finish();
-    err << "kolbrant-calc: " << printable(source) << ", line " << bad.line << ": " << bad.what
-        << '\n';
+    err << "kolbrant-calc: " << describe(bad, source) << '\n';
     return kExitMalformed;
   }
   progress_line.finish();
