@@ -35,5 +35,8 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(kolbrant::app::program_icon());  // every window of the program
   kolbrant::app::MainWindow window;
   window.show();
+  // `kolbrant FILE.csv …`, as a file manager starts it: a schedule window each.
+  const QStringList files = QApplication::arguments().mid(1);
+  for (const QString& file : files) window.open_schedule(file);
   return app.exec();
 }

@@ -1,0 +1,488 @@
+#include "app/schedule_model.h"
+
+#include <QColor>
+#include <QUndoCommand>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "calc/evaluation_text.h"
+#include "calc/failure.h"
+#include "calc/number_text.h"
+#include "calc/schedule_file.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant::app {
+
+namespace {
+
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::vector<std::string> new_schedule_header() {
+  std::vector<std::string> header = {"id", "shape"};
+  for (Field f : kAllFields) {
+    if (is_input(f)) header.emplace_back(name(f));
+  }
+  return header;
+}
+
+bool is_number(std::string_view text) {
+  return std::holds_alternative<double>(read_number(text));
+}
+
+std::string trimmed(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// Two column names that mean the same column: equal but for case, or the
+// same input however it is written.
+bool same_column(std::string_view a, std::string_view b) {
+  if (same_ignoring_case(a, b)) return true;
+  const std::optional<Field> fa = input_named(a), fb = input_named(b);
+  return fa && fa == fb;
+}
+
+const QColor kFailedColour(255, 218, 218);
+const QColor kFlaggedColour(255, 244, 190);
+const QColor kResultColour(238, 238, 238);
+
+}  // namespace
+
+// Cell edits, with the rows they need appended first and, for a block pasted
+// into an empty schedule, the header it brings.
+class ScheduleModel::EditCommand : public QUndoCommand {
+ public:
+  EditCommand(ScheduleModel* model, const QString& text, std::vector<CellEdit> edits,
+              int appended, std::optional<std::vector<std::string>> header)
+      : QUndoCommand(text),
+        model_(model),
+        edits_(std::move(edits)),
+        appended_(appended),
+        header_(std::move(header)) {}
+
+  void redo() override {
+    if (header_) {
+      previous_header_ = model_->header_;
+      model_->set_header(*header_);
+    }
+    if (appended_ > 0) {
+      const std::vector<std::string> empty(model_->header_.size());
+      std::vector<Row> rows(static_cast<std::size_t>(appended_),
+                            model_->make_row(model_->columns_, empty));
+      model_->put_rows(model_->rowCount(), std::move(rows));
+    }
+    model_->apply_cells(edits_, true);
+  }
+
+  void undo() override {
+    model_->apply_cells(edits_, false);
+    if (appended_ > 0) model_->take_rows(model_->rowCount() - appended_, appended_);
+    if (header_) model_->set_header(previous_header_);
+  }
+
+ private:
+  ScheduleModel* model_;
+  std::vector<CellEdit> edits_;
+  int appended_;
+  std::optional<std::vector<std::string>> header_;
+  std::vector<std::string> previous_header_;
+};
+
+// Rows inserted or removed at one place; the rows themselves travel between
+// the command and the model.
+class ScheduleModel::RowsCommand : public QUndoCommand {
+ public:
+  RowsCommand(ScheduleModel* model, const QString& text, int at, int count, bool insert)
+      : QUndoCommand(text), model_(model), at_(at), count_(count), insert_(insert) {
+    if (insert_) {
+      const std::vector<std::string> empty(model_->header_.size());
+      rows_.assign(static_cast<std::size_t>(count), model_->make_row(model_->columns_, empty));
+    }
+  }
+
+  void redo() override { insert_ ? put() : take(); }
+  void undo() override { insert_ ? take() : put(); }
+
+ private:
+  void put() { model_->put_rows(at_, std::move(rows_)); }
+  void take() { rows_ = model_->take_rows(at_, count_); }
+
+  ScheduleModel* model_;
+  int at_, count_;
+  bool insert_;
+  std::vector<Row> rows_;
+};
+
+ScheduleModel::ScheduleModel(QObject* parent)
+    : QAbstractTableModel(parent), computer_(all_shapes()) {
+  header_ = new_schedule_header();
+  columns_ = read_header(header_);
+}
+
+ScheduleModel::~ScheduleModel() {
+  undo_.clear();  // the commands refer to this model
+}
+
+ScheduleModel::Row ScheduleModel::make_row(const ScheduleColumns& columns,
+                                           std::span<const std::string> cells) const {
+  computer_.compute(columns, cells);
+  Row row;
+  row.ends.reserve(cells.size() + kResultColumnCount);
+  std::size_t size = 0;
+  for (const std::string& cell : cells) size += cell.size();
+  row.text.reserve(size + 16 * kResultColumnCount);
+  bool blank = true;
+  for (const std::string& cell : cells) {
+    row.text += cell;
+    row.ends.push_back(static_cast<std::uint32_t>(row.text.size()));
+    blank = blank && cell.empty();
+  }
+  for (std::size_t i = 0; i < kResultColumnCount; ++i) {
+    row.text += computer_.cell(i);
+    row.ends.push_back(static_cast<std::uint32_t>(row.text.size()));
+  }
+  if (blank) {
+    row.state = RowState::blank;
+  } else if (!computer_.ok()) {
+    row.state = RowState::failed;
+  } else if (!computer_.evaluation().flaws.empty()) {
+    row.state = RowState::flagged;
+  } else {
+    row.state = RowState::ok;
+  }
+  return row;
+}
+
+void ScheduleModel::count(const Row& row, int sign) {
+  if (row.state == RowState::failed) failed_ += sign;
+  if (row.state == RowState::flagged) flagged_ += sign;
+}
+
+bool ScheduleModel::load(std::istream& in, const Progress& progress) {
+  ScheduleReader reader(in);
+  std::vector<Row> rows;
+  std::vector<std::string> cells;
+  while (reader.next(cells)) {
+    rows.push_back(make_row(reader.columns(), cells));
+    if (progress && rows.size() % 2048 == 0 && !progress(rows.size())) return false;
+  }
+  beginResetModel();
+  header_ = reader.header();
+  columns_ = reader.columns();
+  byte_order_mark_ = reader.byte_order_mark();
+  crlf_ = reader.crlf();
+  rows_ = std::move(rows);
+  failed_ = flagged_ = 0;
+  for (const Row& row : rows_) count(row, 1);
+  endResetModel();
+  undo_.clear();
+  emit counts_changed();
+  return true;
+}
+
+void ScheduleModel::write_csv(std::ostream& out) const {
+  ScheduleWriter writer(out, header_, columns_, byte_order_mark_, crlf_);
+  std::vector<std::string> own;
+  for (int r = 0; r < rowCount(); ++r) {
+    own = cells(r);
+    computer_.compute(columns_, own);
+    writer.row(own, computer_);
+  }
+}
+
+int ScheduleModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ScheduleModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : own_columns() + static_cast<int>(kResultColumnCount);
+}
+
+std::string_view ScheduleModel::text(int row, int column) const {
+  const Row& r = rows_[static_cast<std::size_t>(row)];
+  const std::size_t c = static_cast<std::size_t>(column);
+  const std::size_t begin = c == 0 ? 0 : r.ends[c - 1];
+  return std::string_view(r.text).substr(begin, r.ends[c] - begin);
+}
+
+std::vector<std::string> ScheduleModel::cells(int row) const {
+  std::vector<std::string> own;
+  own.reserve(header_.size());
+  for (int c = 0; c < own_columns(); ++c) own.emplace_back(text(row, c));
+  return own;
+}
+
+bool ScheduleModel::is_shape_column(int column) const {
+  return columns_.shape && static_cast<int>(*columns_.shape) == column;
+}
+
+const ScheduleRow& ScheduleModel::computed(int row) const {
+  computer_.compute(columns_, cells(row));
+  return computer_;
+}
+
+QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int row = index.row(), column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return qs(text(row, column));
+    case Qt::BackgroundRole:
+      switch (state(row)) {
+        case RowState::failed:
+          return kFailedColour;
+        case RowState::flagged:
+          return kFlaggedColour;
+        default:
+          return is_result(column) ? QVariant(kResultColour) : QVariant();
+      }
+    case Qt::ToolTipRole:
+      if (state(row) == RowState::failed || state(row) == RowState::flagged) return row_note(row);
+      return {};
+    case Qt::TextAlignmentRole: {
+      const bool number = is_result(column) ? column - own_columns() < int(kResultColumnCount) - 2
+                                            : is_number(text(row, column));
+      return QVariant::fromValue(Qt::AlignVCenter |
+                                 (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation == Qt::Vertical) return section + 1;
+  if (section < own_columns()) return qs(header_[static_cast<std::size_t>(section)]);
+  return qs(result_column_name(static_cast<std::size_t>(section - own_columns())));
+}
+
+Qt::ItemFlags ScheduleModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  return is_result(index.column()) ? flags : flags | Qt::ItemIsEditable;
+}
+
+bool ScheduleModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || is_result(index.column())) return false;
+  set_cell(index.row(), index.column(), value.toString().toStdString());
+  return true;
+}
+
+void ScheduleModel::set_cell(int row, int column, std::string text) {
+  std::string before(this->text(row, column));
+  if (before == text) return;
+  undo_.push(new EditCommand(this, tr("编辑 %1 行 %2").arg(row + 1).arg(qs(header_[column])),
+                             {{row, column, std::move(before), std::move(text)}}, 0, {}));
+}
+
+void ScheduleModel::insert_rows(int at, int count) {
+  if (count <= 0) return;
+  undo_.push(new RowsCommand(this, tr("插入 %1 行").arg(count), at, count, true));
+}
+
+void ScheduleModel::remove_rows(std::vector<int> rows) {
+  std::ranges::sort(rows);
+  rows.erase(std::ranges::unique(rows).begin(), rows.end());
+  if (rows.empty()) return;
+  // Runs of adjacent rows, removed from the bottom up so that the places of
+  // the ones above stay valid.
+  std::vector<std::pair<int, int>> runs;
+  for (int r : rows) {
+    if (!runs.empty() && runs.back().first + runs.back().second == r) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(r, 1);
+    }
+  }
+  const QString text = tr("删除 %1 行").arg(rows.size());
+  undo_.beginMacro(text);
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    undo_.push(new RowsCommand(this, text, run->first, run->second, false));
+  }
+  undo_.endMacro();
+}
+
+QString ScheduleModel::paste(const std::string& text, int row, int column) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7f) {
+      return tr("剪贴板上的内容不是表格（含有控制字符），未粘贴。");
+    }
+  }
+  TextTable table = parse_tab_separated(text);
+  if (table.empty()) return tr("剪贴板上没有可粘贴的文字。");
+
+  // A first line of names, not numbers, at least one of them a column's.
+  const std::vector<std::string>& first = table.front();
+  const bool names_columns =
+      std::ranges::none_of(first, [](const std::string& c) { return is_number(c); }) &&
+      std::ranges::any_of(first, [this](const std::string& c) {
+        const std::string name = trimmed(c);
+        return same_ignoring_case(name, "shape") || input_named(name) ||
+               std::ranges::any_of(header_, [&](const std::string& h) {
+                 return same_column(h, name);
+               });
+      });
+
+  std::optional<std::vector<std::string>> new_header;
+  std::vector<int> target;  // the own column of each pasted column, or -1
+  std::size_t first_row = 0;
+  QStringList ignored;
+  if (names_columns) {
+    first_row = 1;
+    std::vector<std::string> names;
+    for (const std::string& c : first) names.push_back(trimmed(c));
+    if (rows_.empty()) {
+      try {
+        read_header(names);
+        new_header = names;
+      } catch (const HeaderError&) {
+        // Not a schedule of its own: its columns are matched by name below.
+      }
+    }
+    const std::vector<std::string>& header = new_header ? *new_header : header_;
+    for (const std::string& name : names) {
+      const auto found = std::ranges::find_if(
+          header, [&](const std::string& h) { return same_column(h, name); });
+      target.push_back(found == header.end() ? -1 : static_cast<int>(found - header.begin()));
+      if (found == header.end() && !name.empty()) ignored << qs(name);
+    }
+    if (row < 0 || new_header) row = rowCount();
+  } else {
+    if (row < 0) row = rowCount();
+    column = std::max(column, 0);
+    if (column >= own_columns()) return tr("结果列由计算得出，不能粘贴。");
+    std::size_t widest = 0;
+    for (const auto& line : table) widest = std::max(widest, line.size());
+    for (std::size_t k = 0; k < widest; ++k) {
+      const int c = column + static_cast<int>(k);
+      target.push_back(c < own_columns() ? c : -1);
+    }
+    if (column + static_cast<int>(widest) > own_columns()) {
+      ignored << tr("超出表格右边的 %1 列").arg(column + static_cast<int>(widest) - own_columns());
+    }
+  }
+
+  const int lines = static_cast<int>(table.size() - first_row);
+  const int existing = new_header ? 0 : rowCount();
+  const int appended = std::max(0, row + lines - existing);
+  std::vector<CellEdit> edits;
+  for (int i = 0; i < lines; ++i) {
+    const std::vector<std::string>& line = table[first_row + static_cast<std::size_t>(i)];
+    const int r = row + i;
+    for (std::size_t k = 0; k < line.size() && k < target.size(); ++k) {
+      if (target[k] < 0) continue;
+      std::string before = r < existing ? std::string(this->text(r, target[k])) : std::string();
+      if (before != line[k]) edits.push_back({r, target[k], std::move(before), line[k]});
+    }
+  }
+  if (edits.empty() && appended == 0 && !new_header) {
+    return ignored.isEmpty() ? tr("粘贴的内容与表中相同。")
+                             : tr("没有可粘贴的列（未识别：%1）。").arg(ignored.join(QStringLiteral("，")));
+  }
+  undo_.push(new EditCommand(this, tr("粘贴 %1 行").arg(lines), std::move(edits), appended,
+                             std::move(new_header)));
+  QString done = tr("已粘贴 %1 行。").arg(lines);
+  if (!ignored.isEmpty()) done += tr("未粘贴：%1。").arg(ignored.join(QStringLiteral("，")));
+  return done;
+}
+
+TextTable ScheduleModel::cells_in(int top, int left, int bottom, int right) const {
+  TextTable table;
+  for (int r = top; r <= bottom; ++r) {
+    auto& line = table.emplace_back();
+    for (int c = left; c <= right; ++c) line.emplace_back(text(r, c));
+  }
+  return table;
+}
+
+QString ScheduleModel::row_note(int row) const {
+  const ScheduleRow& r = computed(row);
+  if (r.shape() == nullptr) {
+    return tr("无法识别的截面形状。可用的形状：%1\n%2")
+        .arg(qs(shape_list()), qs(printable(r.cell(kResultColumnCount - 1))));
+  }
+  const Evaluation& e = r.evaluation();
+  if (!e.ok()) {
+    const FailureCode code = *e.outcome.failure;
+    return tr("运行时错误 %1：%2\n%3\n%4")
+        .arg(number(code))
+        .arg(qs(chinese_name(code)), qs(e.explanation.chinese), qs(failure_line(e)));
+  }
+  QStringList notes;
+  for (const Flaw& flaw : e.flaws) notes << qs(flaw.chinese);
+  return notes.join(QLatin1Char('\n'));
+}
+
+void ScheduleModel::set_header(std::vector<std::string> header) {
+  // Only a schedule without rows changes its columns.
+  beginResetModel();
+  header_ = std::move(header);
+  columns_ = read_header(header_);
+  endResetModel();
+}
+
+void ScheduleModel::apply_cells(const std::vector<CellEdit>& edits, bool forward) {
+  if (edits.empty()) return;
+  int top = rowCount(), bottom = -1;
+  std::vector<std::string> own;
+  int current = -1;
+  const auto flush = [&] {
+    if (current < 0) return;
+    Row& row = rows_[static_cast<std::size_t>(current)];
+    count(row, -1);
+    row = make_row(columns_, own);
+    count(row, 1);
+    top = std::min(top, current);
+    bottom = std::max(bottom, current);
+  };
+  const auto apply = [&](const CellEdit& edit) {
+    if (edit.row != current) {
+      flush();
+      current = edit.row;
+      own = cells(current);
+    }
+    own[static_cast<std::size_t>(edit.column)] = forward ? edit.after : edit.before;
+  };
+  if (forward) {
+    for (const CellEdit& edit : edits) apply(edit);
+  } else {
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e) apply(*e);
+  }
+  flush();
+  emit dataChanged(index(top, 0), index(bottom, columnCount() - 1));
+  emit counts_changed();
+}
+
+void ScheduleModel::put_rows(int at, std::vector<Row> rows) {
+  if (rows.empty()) return;
+  beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
+  for (const Row& row : rows) count(row, 1);
+  rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin()),
+               std::make_move_iterator(rows.end()));
+  endInsertRows();
+  emit counts_changed();
+}
+
+std::vector<ScheduleModel::Row> ScheduleModel::take_rows(int at, int count) {
+  std::vector<Row> taken;
+  if (count <= 0) return taken;
+  beginRemoveRows({}, at, at + count - 1);
+  const auto first = rows_.begin() + at, last = first + count;
+  taken.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+  rows_.erase(first, last);
+  for (const Row& row : taken) this->count(row, -1);
+  endRemoveRows();
+  emit counts_changed();
+  return taken;
+}
+
+}  // namespace kolbrant::app
