@@ -5,7 +5,7 @@ set -euo pipefail
 KOLBRANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Packages to build and run the program.
-KOLBRANT_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libgtest-dev
+KOLBRANT_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libxlsxwriter-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-urw-base35)
 
 # Packages of the checks beyond the plain test run: clang with the runtimes of
