@@ -29,9 +29,7 @@ std::vector<std::string> new_schedule_header() {
   return header;
 }
 
-bool is_number(std::string_view text) {
-  return std::holds_alternative<double>(read_number(text));
-}
+bool is_number(std::string_view text) { return std::holds_alternative<double>(read_number(text)); }
 
 std::string trimmed(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -58,8 +56,8 @@ const QColor kResultColour(238, 238, 238);
 // into an empty schedule, the header it brings.
 class ScheduleModel::EditCommand : public QUndoCommand {
  public:
-  EditCommand(ScheduleModel* model, const QString& text, std::vector<CellEdit> edits,
-              int appended, std::optional<std::vector<std::string>> header)
+  EditCommand(ScheduleModel* model, const QString& text, std::vector<CellEdit> edits, int appended,
+              std::optional<std::vector<std::string>> header)
       : QUndoCommand(text),
         model_(model),
         edits_(std::move(edits)),
@@ -249,8 +247,7 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: {
       const bool number = is_result(column) ? column - own_columns() < int(kResultColumnCount) - 2
                                             : is_number(text(row, column));
-      return QVariant::fromValue(Qt::AlignVCenter |
-                                 (number ? Qt::AlignRight : Qt::AlignLeft));
+      return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     default:
       return {};
@@ -327,9 +324,8 @@ QString ScheduleModel::paste(const std::string& text, int row, int column) {
       std::ranges::any_of(first, [this](const std::string& c) {
         const std::string name = trimmed(c);
         return same_ignoring_case(name, "shape") || input_named(name) ||
-               std::ranges::any_of(header_, [&](const std::string& h) {
-                 return same_column(h, name);
-               });
+               std::ranges::any_of(header_,
+                                   [&](const std::string& h) { return same_column(h, name); });
       });
 
   std::optional<std::vector<std::string>> new_header;
@@ -350,8 +346,8 @@ QString ScheduleModel::paste(const std::string& text, int row, int column) {
     }
     const std::vector<std::string>& header = new_header ? *new_header : header_;
     for (const std::string& name : names) {
-      const auto found = std::ranges::find_if(
-          header, [&](const std::string& h) { return same_column(h, name); });
+      const auto found =
+          std::ranges::find_if(header, [&](const std::string& h) { return same_column(h, name); });
       target.push_back(found == header.end() ? -1 : static_cast<int>(found - header.begin()));
       if (found == header.end() && !name.empty()) ignored << qs(name);
     }
@@ -385,8 +381,9 @@ QString ScheduleModel::paste(const std::string& text, int row, int column) {
     }
   }
   if (edits.empty() && appended == 0 && !new_header) {
-    return ignored.isEmpty() ? tr("粘贴的内容与表中相同。")
-                             : tr("没有可粘贴的列（未识别：%1）。").arg(ignored.join(QStringLiteral("，")));
+    return ignored.isEmpty()
+               ? tr("粘贴的内容与表中相同。")
+               : tr("没有可粘贴的列（未识别：%1）。").arg(ignored.join(QStringLiteral("，")));
   }
   undo_.push(new EditCommand(this, tr("粘贴 %1 行").arg(lines), std::move(edits), appended,
                              std::move(new_header)));

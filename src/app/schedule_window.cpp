@@ -203,8 +203,8 @@ bool ScheduleWindow::open_file(const QString& path) {
   }
   std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
   const qint64 size = QFileInfo(path).size();
-  QProgressDialog progress(QStringLiteral("正在读入并计算“%1”…").arg(name),
-                           QStringLiteral("取消"), 0, 1000, this);
+  QProgressDialog progress(QStringLiteral("正在读入并计算“%1”…").arg(name), QStringLiteral("取消"),
+                           0, 1000, this);
   progress.setWindowTitle(QStringLiteral("柱表"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);  // shown only for a load that takes a while
@@ -220,8 +220,8 @@ bool ScheduleWindow::open_file(const QString& path) {
   } catch (const CsvError& bad) {
     QApplication::restoreOverrideCursor();
     progress.reset();
-    report(QStringLiteral("柱表"), QStringLiteral("无法读入“%1”。\n%2")
-                                       .arg(name, qs(describe(bad, name.toStdString()))));
+    report(QStringLiteral("柱表"),
+           QStringLiteral("无法读入“%1”。\n%2").arg(name, qs(describe(bad, name.toStdString()))));
     return false;
   }
   QApplication::restoreOverrideCursor();
@@ -266,25 +266,25 @@ bool ScheduleWindow::export_to(const QString& path) {
 
 void ScheduleWindow::open() {
   if (!changes_settled()) return;
-  const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("打开柱表"), QFileInfo(path_).path(),
-                                   kCsvFilter);
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开柱表"),
+                                                    QFileInfo(path_).path(), kCsvFilter);
   if (!path.isEmpty()) open_file(path);
 }
 
 bool ScheduleWindow::save() { return path_.isEmpty() ? save_as() : save_to(path_); }
 
 bool ScheduleWindow::save_as() {
-  QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("柱表另存为"),
-      path_.isEmpty() ? QStringLiteral("柱表.csv") : path_, kCsvFilter);
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("柱表另存为"),
+                                              path_.isEmpty() ? QStringLiteral("柱表.csv") : path_,
+                                              kCsvFilter);
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   return save_to(path);
 }
 
 void ScheduleWindow::export_excel() {
-  const QString base = path_.isEmpty() ? QStringLiteral("柱表") : QFileInfo(path_).completeBaseName();
+  const QString base =
+      path_.isEmpty() ? QStringLiteral("柱表") : QFileInfo(path_).completeBaseName();
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 Excel"),
                                               QFileInfo(path_).dir().filePath(base + ".xlsx"),
                                               QStringLiteral("Excel 工作簿 (*.xlsx)"));
@@ -316,8 +316,8 @@ void ScheduleWindow::paste() {
   const QString text = QApplication::clipboard()->text();
   const QModelIndex at = view_->currentIndex();
   const bool selected = at.isValid() && view_->selectionModel()->hasSelection();
-  const QString done = model_->paste(text.toStdString(), selected ? at.row() : -1,
-                                     selected ? at.column() : 0);
+  const QString done =
+      model_->paste(text.toStdString(), selected ? at.row() : -1, selected ? at.column() : 0);
   statusBar()->showMessage(done, 8000);
 }
 

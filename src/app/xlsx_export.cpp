@@ -31,8 +31,8 @@ std::optional<double> number_of(std::string_view text) {
 
 std::optional<QString> export_xlsx(const ScheduleModel& model, const QString& path) {
   const QFileInfo target(path);
-  QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX")
-                                                             .arg(target.fileName())));
+  QTemporaryFile temporary(
+      target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
   if (!temporary.open()) return temporary.errorString();
   temporary.close();  // the library writes it by name
   const QByteArray temporary_name = QFile::encodeName(temporary.fileName());
@@ -57,7 +57,8 @@ std::optional<QString> export_xlsx(const ScheduleModel& model, const QString& pa
   worksheet_freeze_panes(sheet, 1, 0);
   worksheet_set_column(sheet, 0, static_cast<lxw_col_t>(model.columnCount() - 1), 11, nullptr);
   for (int c = 0; c < model.columnCount(); ++c) {
-    const QByteArray name = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
+    const QByteArray name =
+        model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
     worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), name.constData(), bold);
   }
   std::string text;
