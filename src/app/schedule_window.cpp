@@ -113,6 +113,9 @@ ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);  // no measuring of rows
   view_->horizontalHeader()->setDefaultSectionSize(86);
+  // Column widths from the first rows only: measuring every row of a long
+  // schedule would cost more than loading it.
+  view_->horizontalHeader()->setResizeContentsPrecision(100);
   view_->setWordWrap(false);
   setCentralWidget(view_);
   statusBar()->addPermanentWidget(counts_);
@@ -126,7 +129,7 @@ ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
   build_menus();
   set_path({});
   show_counts();
-  resize(1100, 640);
+  resize(1240, 680);
 }
 
 void ScheduleWindow::build_menus() {
@@ -231,6 +234,7 @@ bool ScheduleWindow::open_file(const QString& path) {
     return false;
   }
   set_path(path);
+  view_->resizeColumnsToContents();
   return true;
 }
 
