@@ -29,6 +29,10 @@ std::vector<std::string> new_schedule_header() {
   return header;
 }
 
+// Whether a cell of the header's rows is the user's own, not a result of a
+// computed file that is computed again.
+bool is_own_cell(const ScheduleColumns& columns, std::size_t cell) { return cell < columns.count; }
+
 bool is_number(std::string_view text) { return std::holds_alternative<double>(read_number(text)); }
 
 std::string trimmed(std::string_view s) {
@@ -121,6 +125,21 @@ ScheduleModel::ScheduleModel(QObject* parent)
     : QAbstractTableModel(parent), computer_(all_shapes()) {
   header_ = new_schedule_header();
   columns_ = read_header(header_);
+  lay_out();
+}
+
+// The columns as kolbrant-calc writes them: the schedule's own, then the results.
+void ScheduleModel::lay_out() {
+  layout_.clear();
+  for (std::size_t c = 0; c < columns_.count; ++c) layout_.push_back({false, c});
+  for (std::size_t r = 0; r < kResultColumnCount; ++r) layout_.push_back({true, r});
+}
+
+std::string_view ScheduleModel::cell_of(const Row& row, std::size_t cell) const {
+  const std::size_t cells = row.ends.size() - kResultColumnCount;
+  if (cell >= cells) return {};  // a short row: the cells a spreadsheet left off
+  const std::size_t begin = cell == 0 ? 0 : row.ends[cell - 1];
+  return std::string_view(row.text).substr(begin, row.ends[cell] - begin);
 }
 
 ScheduleModel::~ScheduleModel() {
@@ -173,6 +192,7 @@ bool ScheduleModel::load(std::istream& in, const Progress& progress) {
   beginResetModel();
   header_ = reader.header();
   columns_ = reader.columns();
+  lay_out();
   byte_order_mark_ = reader.byte_order_mark();
   crlf_ = reader.crlf();
   rows_ = std::move(rows);
@@ -199,25 +219,37 @@ int ScheduleModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ScheduleModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : own_columns() + static_cast<int>(kResultColumnCount);
+  return parent.isValid() ? 0 : static_cast<int>(layout_.size());
 }
 
 std::string_view ScheduleModel::text(int row, int column) const {
   const Row& r = rows_[static_cast<std::size_t>(row)];
-  const std::size_t c = static_cast<std::size_t>(column);
-  const std::size_t begin = c == 0 ? 0 : r.ends[c - 1];
-  return std::string_view(r.text).substr(begin, r.ends[c] - begin);
+  const Slot slot = layout_[static_cast<std::size_t>(column)];
+  if (!slot.result) return cell_of(r, slot.index);
+  const std::size_t i = r.ends.size() - kResultColumnCount + slot.index;
+  const std::size_t begin = i == 0 ? 0 : r.ends[i - 1];
+  return std::string_view(r.text).substr(begin, r.ends[i] - begin);
 }
 
 std::vector<std::string> ScheduleModel::cells(int row) const {
+  const Row& r = rows_[static_cast<std::size_t>(row)];
   std::vector<std::string> own;
-  own.reserve(header_.size());
-  for (int c = 0; c < own_columns(); ++c) own.emplace_back(text(row, c));
+  own.reserve(r.ends.size() - kResultColumnCount);
+  for (std::size_t c = 0; c < r.ends.size() - kResultColumnCount; ++c)
+    own.emplace_back(cell_of(r, c));
   return own;
 }
 
 bool ScheduleModel::is_shape_column(int column) const {
-  return columns_.shape && static_cast<int>(*columns_.shape) == column;
+  const Slot slot = layout_[static_cast<std::size_t>(column)];
+  return !slot.result && columns_.shape == slot.index;
+}
+
+int ScheduleModel::column_named(std::string_view name) const {
+  for (int c = 0; c < columnCount(); ++c) {
+    if (headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() == name) return c;
+  }
+  return -1;
 }
 
 const ScheduleRow& ScheduleModel::computed(int row) const {
@@ -245,8 +277,9 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
       if (state(row) == RowState::failed || state(row) == RowState::flagged) return row_note(row);
       return {};
     case Qt::TextAlignmentRole: {
-      const bool number = is_result(column) ? column - own_columns() < int(kResultColumnCount) - 2
-                                            : is_number(text(row, column));
+      const Slot slot = layout_[static_cast<std::size_t>(column)];
+      const bool number = slot.result ? slot.index < kResultColumnCount - 2  // not the sentences
+                                      : is_number(text(row, column));
       return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     default:
@@ -257,8 +290,8 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   if (orientation == Qt::Vertical) return section + 1;
-  if (section < own_columns()) return qs(header_[static_cast<std::size_t>(section)]);
-  return qs(result_column_name(static_cast<std::size_t>(section - own_columns())));
+  const Slot slot = layout_[static_cast<std::size_t>(section)];
+  return qs(slot.result ? result_column_name(slot.index) : std::string_view(header_[slot.index]));
 }
 
 Qt::ItemFlags ScheduleModel::flags(const QModelIndex& index) const {
@@ -274,10 +307,12 @@ bool ScheduleModel::setData(const QModelIndex& index, const QVariant& value, int
 }
 
 void ScheduleModel::set_cell(int row, int column, std::string text) {
+  if (is_result(column)) return;
   std::string before(this->text(row, column));
   if (before == text) return;
-  undo_.push(new EditCommand(this, tr("编辑 %1 行 %2").arg(row + 1).arg(qs(header_[column])),
-                             {{row, column, std::move(before), std::move(text)}}, 0, {}));
+  const std::size_t cell = layout_[static_cast<std::size_t>(column)].index;
+  undo_.push(new EditCommand(this, tr("编辑 %1 行 %2").arg(row + 1).arg(qs(header_[cell])),
+                             {{row, cell, std::move(before), std::move(text)}}, 0, {}));
 }
 
 void ScheduleModel::insert_rows(int at, int count) {
@@ -329,42 +364,56 @@ QString ScheduleModel::paste(const std::string& text, int row, int column) {
       });
 
   std::optional<std::vector<std::string>> new_header;
-  std::vector<int> target;  // the own column of each pasted column, or -1
+  std::vector<int> target;  // the row's cell each pasted column goes to, or -1
   std::size_t first_row = 0;
   QStringList ignored;
   if (names_columns) {
     first_row = 1;
     std::vector<std::string> names;
     for (const std::string& c : first) names.push_back(trimmed(c));
+    ScheduleColumns pasted;
     if (rows_.empty()) {
       try {
-        read_header(names);
+        pasted = read_header(names);
         new_header = names;
       } catch (const HeaderError&) {
         // Not a schedule of its own: its columns are matched by name below.
       }
     }
     const std::vector<std::string>& header = new_header ? *new_header : header_;
+    const ScheduleColumns& columns = new_header ? pasted : columns_;
     for (const std::string& name : names) {
-      const auto found =
-          std::ranges::find_if(header, [&](const std::string& h) { return same_column(h, name); });
-      target.push_back(found == header.end() ? -1 : static_cast<int>(found - header.begin()));
-      if (found == header.end() && !name.empty()) ignored << qs(name);
+      int cell = -1;
+      for (std::size_t i = 0; i < header.size() && cell < 0; ++i) {
+        if (is_own_cell(columns, i) && same_column(header[i], name)) cell = static_cast<int>(i);
+      }
+      target.push_back(cell);
+      if (cell < 0 && !name.empty()) ignored << qs(name);
     }
     if (row < 0 || new_header) row = rowCount();
   } else {
     if (row < 0) row = rowCount();
     column = std::max(column, 0);
-    if (column >= own_columns()) return tr("结果列由计算得出，不能粘贴。");
     std::size_t widest = 0;
     for (const auto& line : table) widest = std::max(widest, line.size());
+    int results = 0, outside = 0;
     for (std::size_t k = 0; k < widest; ++k) {
-      const int c = column + static_cast<int>(k);
-      target.push_back(c < own_columns() ? c : -1);
+      const std::size_t c = static_cast<std::size_t>(column) + k;
+      if (c >= layout_.size()) {
+        ++outside;
+        target.push_back(-1);
+      } else if (layout_[c].result) {
+        ++results;
+        target.push_back(-1);
+      } else {
+        target.push_back(static_cast<int>(layout_[c].index));
+      }
     }
-    if (column + static_cast<int>(widest) > own_columns()) {
-      ignored << tr("超出表格右边的 %1 列").arg(column + static_cast<int>(widest) - own_columns());
+    if (results + outside == static_cast<int>(widest)) {
+      return tr("结果列由计算得出，不能粘贴。");
     }
+    if (results > 0) ignored << tr("落在结果列上的 %1 列").arg(results);
+    if (outside > 0) ignored << tr("超出表格右边的 %1 列").arg(outside);
   }
 
   const int lines = static_cast<int>(table.size() - first_row);
@@ -376,8 +425,9 @@ QString ScheduleModel::paste(const std::string& text, int row, int column) {
     const int r = row + i;
     for (std::size_t k = 0; k < line.size() && k < target.size(); ++k) {
       if (target[k] < 0) continue;
-      std::string before = r < existing ? std::string(this->text(r, target[k])) : std::string();
-      if (before != line[k]) edits.push_back({r, target[k], std::move(before), line[k]});
+      const auto cell = static_cast<std::size_t>(target[k]);
+      std::string before(r < existing ? cell_of(rows_[static_cast<std::size_t>(r)], cell) : "");
+      if (before != line[k]) edits.push_back({r, cell, std::move(before), line[k]});
     }
   }
   if (edits.empty() && appended == 0 && !new_header) {
@@ -424,6 +474,7 @@ void ScheduleModel::set_header(std::vector<std::string> header) {
   beginResetModel();
   header_ = std::move(header);
   columns_ = read_header(header_);
+  lay_out();
   endResetModel();
 }
 
@@ -447,7 +498,8 @@ void ScheduleModel::apply_cells(const std::vector<CellEdit>& edits, bool forward
       current = edit.row;
       own = cells(current);
     }
-    own[static_cast<std::size_t>(edit.column)] = forward ? edit.after : edit.before;
+    if (own.size() <= edit.cell) own.resize(edit.cell + 1);  // a short row
+    own[edit.cell] = forward ? edit.after : edit.before;
   };
   if (forward) {
     for (const CellEdit& edit : edits) apply(edit);

@@ -54,13 +54,16 @@ class ScheduleModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-  int own_columns() const { return static_cast<int>(header_.size()); }
-  bool is_result(int column) const { return column >= own_columns(); }
+  // Whether a column of the table is a result, computed, or one of the
+  // schedule's own cells.
+  bool is_result(int column) const { return layout_[static_cast<std::size_t>(column)].result; }
   bool is_shape_column(int column) const;
+  // The table's column of that name, or -1.
+  int column_named(std::string_view name) const;
   const std::vector<std::string>& header() const { return header_; }
   const ScheduleColumns& columns() const { return columns_; }
   std::string_view text(int row, int column) const;
-  std::vector<std::string> cells(int row) const;  // the row's own cells
+  std::vector<std::string> cells(int row) const;  // the row's own cells, as the file had them
   RowState state(int row) const { return rows_[static_cast<std::size_t>(row)].state; }
   // The row computed again, with all the core knows of it.
   const ScheduleRow& computed(int row) const;
@@ -98,8 +101,14 @@ class ScheduleModel : public QAbstractTableModel {
     std::vector<std::uint32_t> ends;  // where each cell ends in text
     RowState state = RowState::blank;
   };
+  // What a column of the table shows: a result, or one of the row's cells.
+  struct Slot {
+    bool result;
+    std::size_t index;  // of the result column, or of the row's cell
+  };
   struct CellEdit {
-    int row, column;
+    int row;
+    std::size_t cell;  // the row's own cell, not the table's column
     std::string before, after;
   };
   class EditCommand;
@@ -109,6 +118,8 @@ class ScheduleModel : public QAbstractTableModel {
 
   Row make_row(const ScheduleColumns& columns, std::span<const std::string> cells) const;
   void count(const Row& row, int sign);
+  void lay_out();
+  std::string_view cell_of(const Row& row, std::size_t cell) const;
   void set_header(std::vector<std::string> header);
   // The primitive changes the commands are made of.
   void apply_cells(const std::vector<CellEdit>& edits, bool forward);
@@ -117,6 +128,7 @@ class ScheduleModel : public QAbstractTableModel {
 
   std::vector<std::string> header_;
   ScheduleColumns columns_;
+  std::vector<Slot> layout_;                   // one per column of the table
   bool byte_order_mark_ = true, crlf_ = true;  // a new file as spreadsheets on Windows like it
   std::vector<Row> rows_;
   int failed_ = 0, flagged_ = 0;

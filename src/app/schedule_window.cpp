@@ -373,7 +373,8 @@ void ScheduleWindow::show_row(int row) {
   const std::vector<std::string> own = model_->cells(row);
   for (const Input& input : shape.inputs) {
     const std::optional<std::size_t> column = model_->columns().inputs[index(input.field)];
-    const std::string_view text = column ? std::string_view(own[*column]) : input.default_text;
+    const std::string_view text =
+        column ? (*column < own.size() ? std::string_view(own[*column]) : "") : input.default_text;
     if (QLineEdit* field = window->field(input.field)) field->setText(qs(text));
   }
   window->计算_Click();

@@ -75,7 +75,7 @@ TEST(ScheduleModel, LoadShowsEveryRowAsKolbrantCalcComputesItAndCountsFailuresAn
   EXPECT_EQ(model.state(4), RowState::failed) << "T needs TL2";
   EXPECT_EQ(model.failed_rows(), 3);
   EXPECT_EQ(model.flagged_rows(), 1);
-  EXPECT_FALSE(model.flags(model.index(0, model.own_columns())) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(model.index(0, model.column_named("A"))) & Qt::ItemIsEditable);
   EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
   EXPECT_TRUE(model.row_note(2).contains(QStringLiteral("13"))) << model.row_note(2).toStdString();
   EXPECT_TRUE(model.row_note(3).contains(QStringLiteral("unknown shape Q")));
@@ -126,11 +126,11 @@ TEST(ScheduleModel, AnEditRecomputesItsRowAndUndoAndRedoTakeItBackAndForth) {
   EXPECT_EQ(model.state(2), RowState::ok);
   EXPECT_EQ(model.failed_rows(), 2);
   const auto after = table_of(model);
-  for (int c = model.own_columns(); c < model.columnCount(); ++c) {
+  for (int c = model.column_named("A"); c < model.columnCount(); ++c) {
     EXPECT_EQ(model.text(2, c), model.text(0, c)) << "KZ3 is now KZ1's section";
   }
   EXPECT_FALSE(
-      model.setData(model.index(0, model.own_columns()), QStringLiteral("1"), Qt::EditRole))
+      model.setData(model.index(0, model.column_named("A")), QStringLiteral("1"), Qt::EditRole))
       << "results are not edited";
   model.undo_stack()->undo();
   EXPECT_EQ(table_of(model), before);
@@ -207,7 +207,7 @@ TEST(ScheduleModel, PasteIntoAnEmptyScheduleBringsTheBlocksOwnColumns) {
   model.undo_stack()->undo();
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.header()[1], "shape");
-  EXPECT_EQ(model.own_columns(), 8) << "the new schedule's columns are back";
+  EXPECT_EQ(model.header().size(), 8u) << "the new schedule's columns are back";
 }
 
 TEST(ScheduleModel, PasteOfBinaryBytesIsRefusedAndChangesNothing) {

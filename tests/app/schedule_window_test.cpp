@@ -129,7 +129,7 @@ TEST_F(Gui, DoubleClickingARowOpensItsSectionComputedInTheCalculator) {
   EXPECT_EQ(calculator->field(Field::TL1)->text(), "800");
   EXPECT_EQ(calculator->field(Field::TL3)->text(), kTShape.inputs[2].default_text.data())
       << "an input the schedule lacks keeps its default";
-  const int a = schedule->model()->own_columns();  // the first result, A
+  const int a = schedule->model()->column_named("A");
   EXPECT_EQ(calculator->field(Field::A)->text().toStdString(), schedule->model()->text(1, a));
   EXPECT_TRUE(reports.empty());
   schedule->close();
