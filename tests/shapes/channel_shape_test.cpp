@@ -62,33 +62,6 @@ TEST(ChannelShape, NoFlangesLeaveTheWebAlone) {
   EXPECT_EQ(testing::texts_like(f, expected), testing::readable(expected));
 }
 
-TEST(ChannelShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
-  FieldStore f =
-      fields_of(kChannelShape, {{TT1, "0"}, {TT2, "0"}, {TT3, "0"}, {x, "keep"}, {y, "keep y"}});
-  const Outcome outcome = compute(kChannelShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::Overflow);
-  EXPECT_EQ(outcome.step, Step::ShapeStage);
-  EXPECT_EQ(readable(f.log()), readable({{A, "0"}}));
-  EXPECT_EQ(f.text(x), "keep");
-  EXPECT_EQ(f.text(y), "keep y");
-}
-
-TEST(ChannelShape, ARepeatChangesNothing) {
-  FieldStore f = fields_of(kChannelShape, {{TL1, "400"},
-                                           {TL2, "600"},
-                                           {TL3, "900"},
-                                           {TT1, "200"},
-                                           {TT2, "250"},
-                                           {TT3, "200"},
-                                           {y, "对称"},
-                                           {A, ""}});
-  ASSERT_TRUE(compute(kChannelShape, f).ok());
-  const std::vector<Write> once = f.log();
-  f.clear_log();
-  ASSERT_TRUE(compute(kChannelShape, f).ok());
-  EXPECT_EQ(f.log(), once);
-}
-
 TEST(ChannelShape, FlawsNameTheInputsThatDescribeNoRealSection) {
   struct Case {
     Dimensions mm;

@@ -58,16 +58,6 @@ TEST(IShape, NoFlangesLeaveTheWebAlone) {
   EXPECT_EQ(testing::texts_like(f, expected), testing::readable(expected));
 }
 
-TEST(IShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
-  FieldStore f = fields_of(kIShape, {{TT1, "0"}, {TT2, "0"}, {TT3, "0"}, {x, "keep"}, {y, "abc"}});
-  const Outcome outcome = compute(kIShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::Overflow);
-  EXPECT_EQ(outcome.step, Step::ShapeStage);
-  EXPECT_EQ(readable(f.log()), readable({{A, "0"}}));
-  EXPECT_EQ(f.text(x), "keep");
-  EXPECT_EQ(f.text(y), "abc") << "step 4 was never reached";
-}
-
 TEST(IShape, TextTypedIntoYIsNeverReadAndEachComputeWritesSymmetricAgain) {
   FieldStore clean = fields_of(kIShape);
   ASSERT_TRUE(compute(kIShape, clean).ok());

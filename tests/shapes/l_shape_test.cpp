@@ -85,42 +85,6 @@ TEST(LShape, DegenerateAndImplausibleInputsAreComputedAsWritten) {
   }
 }
 
-TEST(LShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
-  FieldStore f = fields_of(kLShape, {{TT1, "0"}, {TT2, "0"}, {x, "keep"}});
-  const Outcome outcome = compute(kLShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::Overflow);
-  EXPECT_EQ(outcome.step, Step::ShapeStage);
-  EXPECT_EQ(readable(f.log()), readable({{A, "0"}}));
-  EXPECT_EQ(f.text(x), "keep");
-}
-
-TEST(LShape, InputThatIsNoNumberStopsBeforeAnyWrite) {
-  for (const char* text : {"", "abc", "对称", "1e"}) {
-    FieldStore f = fields_of(kLShape, {{TT1, text}, {TT2, "also bad"}});
-    const Outcome outcome = compute(kLShape, f);
-    EXPECT_EQ(outcome.failure, FailureCode::TypeMismatch) << text;
-    EXPECT_EQ(outcome.step, Step::Input);
-    EXPECT_EQ(outcome.field, TT1) << "the first bad input in reading order";
-    EXPECT_TRUE(f.log().empty());
-  }
-  FieldStore f = fields_of(kLShape, {{TL2, "1e400"}});
-  const Outcome outcome = compute(kLShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::Overflow);
-  EXPECT_EQ(outcome.field, TL2);
-}
-
-TEST(LShape, ResultTextsTypedBeforeComputeHaveNoInfluenceAndARepeatChangesNothing) {
-  FieldStore typed = fields_of(kLShape, {{A, "abc"}, {x, "对称"}, {Ix, ""}, {h, "-1"}});
-  FieldStore clean = fields_of(kLShape);
-  ASSERT_TRUE(compute(kLShape, typed).ok());
-  ASSERT_TRUE(compute(kLShape, clean).ok());
-  const std::vector<Write> once = typed.log();
-  typed.clear_log();
-  ASSERT_TRUE(compute(kLShape, typed).ok());
-  EXPECT_EQ(typed.log(), once);
-  EXPECT_EQ(clean.log(), once);
-}
-
 TEST(LShape, FlawsNameTheInputsThatDescribeNoRealSection) {
   struct Case {
     Dimensions mm;

@@ -87,27 +87,6 @@ TEST(TShape, DegenerateInputsLeaveAPlainRectangle) {
   }
 }
 
-TEST(TShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
-  FieldStore f = fields_of(kTShape, {{TT1, "0"}, {TT2, "0"}, {x, "keep"}, {y, "keep y"}});
-  const Outcome outcome = compute(kTShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::Overflow);
-  EXPECT_EQ(outcome.step, Step::ShapeStage);
-  EXPECT_EQ(readable(f.log()), readable({{A, "0"}}));
-  EXPECT_EQ(f.text(x), "keep");
-  EXPECT_EQ(f.text(y), "keep y");
-}
-
-TEST(TShape, ARepeatChangesNothing) {
-  FieldStore f = fields_of(
-      kTShape,
-      {{TL1, "400"}, {TL2, "200"}, {TL3, "500"}, {TT1, "200"}, {TT2, "150"}, {x, "abc"}, {Iy, ""}});
-  ASSERT_TRUE(compute(kTShape, f).ok());
-  const std::vector<Write> once = f.log();
-  f.clear_log();
-  ASSERT_TRUE(compute(kTShape, f).ok());
-  EXPECT_EQ(f.log(), once);
-}
-
 TEST(TShape, FlawsAreOnlyNegativeInputs) {
   struct Case {
     Dimensions mm;

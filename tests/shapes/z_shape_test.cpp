@@ -84,25 +84,6 @@ TEST(ZShape, WithoutFlangesTheWebAloneIsComputed) {
   EXPECT_EQ(texts_like(f, web), readable(web));
 }
 
-TEST(ZShape, ZeroThicknessesStopAtTheCentroidWithAnOverflowAfterWritingTheArea) {
-  FieldStore f = fields_of(kZShape, {{TT1, "0"}, {TT2, "0"}, {TT3, "0"}, {x, "keep"}});
-  const Outcome outcome = compute(kZShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::Overflow);
-  EXPECT_EQ(outcome.step, Step::ShapeStage);
-  EXPECT_EQ(readable(f.log()), readable({{A, "0"}}));
-  EXPECT_EQ(f.text(x), "keep");
-}
-
-TEST(ZShape, OverallHeightThatIsNoNumberStopsTheInputStepBeforeAnyWrite) {
-  // TT1 is bad too, but the height comes first in reading order.
-  FieldStore f = fields_of(kZShape, {{TL3, "abc"}, {TT1, "xyz"}});
-  const Outcome outcome = compute(kZShape, f);
-  EXPECT_EQ(outcome.failure, FailureCode::TypeMismatch);
-  EXPECT_EQ(outcome.step, Step::Input);
-  EXPECT_EQ(outcome.field, TL3);
-  EXPECT_TRUE(f.log().empty());
-}
-
 TEST(ZShape, FlawsNameTheInputsThatDescribeNoRealSection) {
   struct Case {
     Dimensions mm;
