@@ -62,6 +62,7 @@ TEST_F(Gui, OpeningAFileShowsItComputedAndABadOneSaysWhyAndKeepsTheTable) {
       {write_file(dir, "bad.csv", "shape,TL1\nL,600\nL,\"700\n"),
        "bad.csv, line 3: unbalanced quote"},
       {dir.filePath("none.csv"), "No such file"},
+      {dir.path(), "directory"},
   };
   for (const Bad& b : bad) {
     reports.clear();
