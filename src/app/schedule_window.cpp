@@ -163,17 +163,22 @@ void ScheduleWindow::build_menus() {
   edit->addAction(undo);
   edit->addAction(redo);
   edit->addSeparator();
-  add(edit, QStringLiteral("复制(&C)"), QKeySequence::Copy, &ScheduleWindow::copy);
-  add(edit, QStringLiteral("粘贴(&P)"), QKeySequence::Paste, &ScheduleWindow::paste);
-  add(edit, QStringLiteral("清除内容"), QKeySequence::Delete, &ScheduleWindow::clear_cells);
-  edit->addSeparator();
-  add(edit, QStringLiteral("插入行(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
-      &ScheduleWindow::insert_rows);
-  add(edit, QStringLiteral("删除行(&D)"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
-      &ScheduleWindow::remove_rows);
+  // The table's own menu offers the same edits as the menu bar.
+  const QList<QAction*> table_actions = {
+      add(edit, QStringLiteral("复制(&C)"), QKeySequence::Copy, &ScheduleWindow::copy),
+      add(edit, QStringLiteral("粘贴(&P)"), QKeySequence::Paste, &ScheduleWindow::paste),
+      add(edit, QStringLiteral("清除内容"), QKeySequence::Delete, &ScheduleWindow::clear_cells),
+      add(edit, QStringLiteral("插入行(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+          &ScheduleWindow::insert_rows),
+      add(edit, QStringLiteral("删除行(&D)"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+          &ScheduleWindow::remove_rows),
+  };
   edit->addSeparator();
   QAction* calculator = edit->addAction(QStringLiteral("在计算窗口中打开本行"));
   connect(calculator, &QAction::triggered, this, [this] { show_row(current_row()); });
+  view_->addActions(table_actions);
+  view_->addAction(calculator);
+  view_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void ScheduleWindow::set_path(const QString& path) {
