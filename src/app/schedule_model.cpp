@@ -278,7 +278,7 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::TextAlignmentRole: {
       const Slot slot = layout_[static_cast<std::size_t>(column)];
-      const bool number = slot.result ? slot.index < kResultColumnCount - 2  // not the sentences
+      const bool number = slot.result ? slot.index < kResults.size() + kExtended.size()
                                       : is_number(text(row, column));
       return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
@@ -313,6 +313,20 @@ void ScheduleModel::set_cell(int row, int column, std::string text) {
   const std::size_t cell = layout_[static_cast<std::size_t>(column)].index;
   undo_.push(new EditCommand(this, tr("编辑 %1 行 %2").arg(row + 1).arg(qs(header_[cell])),
                              {{row, cell, std::move(before), std::move(text)}}, 0, {}));
+}
+
+void ScheduleModel::clear_cells(const QModelIndexList& cells) {
+  std::vector<CellEdit> edits;
+  for (const QModelIndex& i : cells) {
+    if (!i.isValid() || is_result(i.column()) || text(i.row(), i.column()).empty()) continue;
+    edits.push_back({i.row(),
+                     layout_[static_cast<std::size_t>(i.column())].index,
+                     std::string(text(i.row(), i.column())),
+                     {}});
+  }
+  if (edits.empty()) return;
+  std::ranges::sort(edits, {}, [](const CellEdit& e) { return std::pair(e.row, e.cell); });
+  undo_.push(new EditCommand(this, tr("清除 %1 格").arg(edits.size()), std::move(edits), 0, {}));
 }
 
 void ScheduleModel::insert_rows(int at, int count) {

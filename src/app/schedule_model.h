@@ -75,6 +75,7 @@ class ScheduleModel : public QAbstractTableModel {
 
   // Edits, each one undoable command.
   void set_cell(int row, int column, std::string text);
+  void clear_cells(const QModelIndexList& cells);
   void insert_rows(int at, int count);
   void remove_rows(std::vector<int> rows);
 

@@ -219,13 +219,17 @@ bool ScheduleWindow::open_file(const QString& path) {
   progress.setValue(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool loaded = false;
+  loading_ = true;
+  stop_loading_ = false;
   try {
     loaded = model_->load(in, [&](std::size_t) {
       const auto at = static_cast<qint64>(in.tellg());
       if (size > 0 && at > 0) progress.setValue(static_cast<int>(at * 1000 / size));
-      return !progress.wasCanceled();
+      return !progress.wasCanceled() && !stop_loading_;
     });
+    loading_ = false;
   } catch (const CsvError& bad) {
+    loading_ = false;
     QApplication::restoreOverrideCursor();
     progress.reset();
     report(QStringLiteral("柱表"),
@@ -345,17 +349,7 @@ void ScheduleWindow::remove_rows() {
 }
 
 void ScheduleWindow::clear_cells() {
-  const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
-  if (selected.size() == 1) {
-    model_->setData(selected.front(), QString(), Qt::EditRole);
-    return;
-  }
-  // Many cells, one command: an empty block pasted over each.
-  model_->undo_stack()->beginMacro(QStringLiteral("清除内容"));
-  for (const QModelIndex& i : selected) {
-    if (!model_->is_result(i.column())) model_->set_cell(i.row(), i.column(), {});
-  }
-  model_->undo_stack()->endMacro();
+  model_->clear_cells(view_->selectionModel()->selectedIndexes());
 }
 
 int ScheduleWindow::current_row() const {
@@ -400,6 +394,13 @@ bool ScheduleWindow::changes_settled() {
 }
 
 void ScheduleWindow::closeEvent(QCloseEvent* event) {
+  if (loading_) {
+    // The window is in the middle of reading a file: that stops first, and
+    // the table stays as it was; then the window can be closed.
+    stop_loading_ = true;
+    event->ignore();
+    return;
+  }
   if (changes_settled()) {
     event->accept();
   } else {

@@ -72,6 +72,7 @@ class ScheduleWindow : public QMainWindow {
   QTableView* view_;
   QLabel* counts_;
   QString path_;
+  bool loading_ = false, stop_loading_ = false;
 };
 
 }  // namespace kolbrant::app

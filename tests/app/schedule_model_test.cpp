@@ -137,6 +137,17 @@ TEST(ScheduleModel, AnEditRecomputesItsRowAndUndoAndRedoTakeItBackAndForth) {
   EXPECT_EQ(model.failed_rows(), 3);
   model.undo_stack()->redo();
   EXPECT_EQ(table_of(model), after);
+
+  // Clearing cells is one step too, and leaves the results alone.
+  const int steps = model.undo_stack()->count();
+  model.clear_cells(
+      {model.index(0, 2), model.index(1, 2), model.index(0, model.column_named("A"))});
+  EXPECT_EQ(model.undo_stack()->count(), steps + 1);
+  EXPECT_EQ(model.text(0, 2), "");
+  EXPECT_EQ(model.state(0), RowState::failed);
+  EXPECT_EQ(model.state(1), RowState::failed);
+  model.undo_stack()->undo();
+  EXPECT_EQ(table_of(model), after);
 }
 
 TEST(ScheduleModel, InsertedAndRemovedRowsComeBackWithUndo) {
