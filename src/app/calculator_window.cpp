@@ -10,6 +10,7 @@
 #include "app/drawing_view.h"
 #include "app/fonts.h"
 #include "app/twips.h"
+#include "app/visible_focus.h"
 #include "app/window_place.h"
 #include "calc/evaluation.h"
 #include "calc/window_design.h"
@@ -43,6 +44,7 @@ void CalculatorWindow::build() {
       "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
   resize(client_size(design.width, design.height));
+  keep_focus_visible(this);  // it may open on the drawing or on 返回
 
   for (const FieldRow& row : design.fields) {
     const BoxLayout layout = box_layout(row.field, row.captioned);
@@ -59,7 +61,7 @@ void CalculatorWindow::build() {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     auto* edit =
-        new QLineEdit(qs(is_input(row.field) ? default_text(shape_, row.field) : row.text), box);
+        new FieldEdit(qs(is_input(row.field) ? default_text(shape_, row.field) : row.text), box);
     edit->setObjectName(qs(name(row.field)));
     edit->setGeometry(to_pixels(layout.field));
     edit->setFont(song(12));
@@ -137,11 +139,11 @@ void CalculatorWindow::mark_flaws(const std::vector<Flaw>& flaws) {
   for (const Input& input : shape_.inputs) {
     const auto found = reasons.find(input.field);
     const bool flawed = found != reasons.end();
-    QLineEdit* edit = field(input.field);
+    FieldEdit* edit = fields_[index(input.field)];
     const QString style = flawed ? QString::fromLatin1(kFlawStyle) : QString();
     // Setting a style sheet polishes the field anew even when it is the same.
     if (edit->styleSheet() != style) edit->setStyleSheet(style);
-    edit->setToolTip(flawed ? found->second.join(QLatin1Char('\n')) : QString());
+    edit->set_note(flawed ? found->second.join(QLatin1Char('\n')) : QString());
     edit->setProperty("flawed", flawed);
   }
 }

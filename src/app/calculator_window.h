@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/failure_report.h"
+#include "app/field_edit.h"
 #include "calc/compute.h"
 #include "calc/shape.h"
 
@@ -40,7 +41,7 @@ class CalculatorWindow : public QWidget {
 
   const Shape& shape_;
   FailureReporter report_;
-  std::array<QLineEdit*, kFieldCount> fields_{};
+  std::array<FieldEdit*, kFieldCount> fields_{};
   QPushButton* compute_ = nullptr;
   QPushButton* back_ = nullptr;
   QWidget* picture_ = nullptr;

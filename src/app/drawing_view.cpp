@@ -1,6 +1,7 @@
 #include "app/drawing_view.h"
 
 #include <QPainter>
+#include <QPen>
 
 namespace kolbrant::app {
 
@@ -10,6 +11,11 @@ DrawingView::DrawingView(const QString& resource, QWidget* parent)
 void DrawingView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   renderer_.render(&painter, QRectF(QPointF(0, 0), renderer_.defaultSize()));
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
 }
 
 }  // namespace kolbrant::app

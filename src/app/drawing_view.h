@@ -7,7 +7,8 @@ namespace kolbrant::app {
 
 // The picture box: a section drawing at its own size from the top-left
 // corner, never scaled; drawn from its vector form so it stays crisp at any
-// device pixel ratio.
+// device pixel ratio. When it has the focus, a frame in the highlight colour
+// says so: it holds no text, so nothing else would show it.
 class DrawingView : public QWidget {
  public:
   DrawingView(const QString& resource, QWidget* parent);

@@ -13,6 +13,9 @@ void register_font_substitutions() {
       QStringLiteral("仿宋_GB2312"),
       {QStringLiteral("FangSong"), QStringLiteral("FangSong_GB2312"),
        QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")});
+  QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                             {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                              QStringLiteral("TeX Gyre Termes")});
   QFont::insertSubstitutions(QStringLiteral("ScriptC"),
                              {QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
                               QStringLiteral("TeX Gyre Chorus")});
@@ -30,5 +33,12 @@ QFont font(const QString& family, double points, bool bold = false) {
 QFont song(double points, bool bold) { return font(QStringLiteral("宋体"), points, bold); }
 QFont fangsong(double points) { return font(QStringLiteral("仿宋_GB2312"), points); }
 QFont script_c(double points) { return font(QStringLiteral("ScriptC"), points); }
+QFont title_latin(double points) {
+  QFont f = font(QStringLiteral("DejaVu Serif"), points, true);
+  // The first installed family wins; a family that is missing costs a lookup.
+  f.setFamilies(
+      {QStringLiteral("DejaVu Serif"), QStringLiteral("Times New Roman"), QStringLiteral("宋体")});
+  return f;
+}
 
 }  // namespace kolbrant::app

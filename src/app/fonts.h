@@ -6,11 +6,17 @@ namespace kolbrant::app {
 
 // The designs name Windows fonts; map them to installed faces of the same
 // kind: "宋体" to a Song (Ming) face, "仿宋_GB2312" to a FangSong or Kai face,
-// "ScriptC" to a script face.
+// "ScriptC" to a script face, "Times New Roman" to a Times-like face.
 void register_font_substitutions();
 
 QFont song(double points, bool bold = false);  // "宋体"
 QFont fangsong(double points);                 // "仿宋_GB2312"
 QFont script_c(double points);                 // "ScriptC"
+// The main window's title "Kolbrant": the Latin letters of the Song faces at
+// hand draw "l" almost as "1", so the title has a serif Latin face of its
+// own: DejaVu Serif where it is installed (a TrueType face that loads in a
+// millisecond, where the Type 1 Times stand-ins take several), else Times New
+// Roman or a stand-in, and 宋体 for anything else.
+QFont title_latin(double points);
 
 }  // namespace kolbrant::app

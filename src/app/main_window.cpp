@@ -13,6 +13,7 @@
 #include "app/quit_notice.h"
 #include "app/schedule_window.h"
 #include "app/twips.h"
+#include "app/visible_focus.h"
 #include "app/window_place.h"
 #include "calc/window_design.h"
 #include "shapes/shapes.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(FailureReporter report, SaveQuestion ask)
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QStringLiteral("Kolbrant 1.0"));
   resize(client_size(kWidth, kHeight));
+  keep_focus_visible(this);  // which button a Space would press
 
   // Buttons take the tab order in which they are made.
   QWidget* previous = nullptr;
@@ -94,7 +96,7 @@ MainWindow::MainWindow(FailureReporter report, SaveQuestion ask)
       auto* label = new QLabel(caption, this);
       label->setObjectName(name);
       label->setGeometry(to_pixels(c.place));
-      label->setFont(song(c.points, true));
+      label->setFont(title_latin(c.points));
     }
   }
   auto* credit = new QLabel(QStringLiteral("© 2026 Kolbrant 开发组"), this);

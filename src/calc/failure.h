@@ -7,8 +7,9 @@
 
 namespace kolbrant {
 
-// Run-time failures of the Compute procedure, numbered as users of the
-// original calculators know them.
+// Run-time failures of the Compute procedure. The numbers are the program's
+// own and never change: messages, the command line's output and users'
+// notes all cite them.
 enum class FailureCode {
   TypeMismatch = 13,
   DivisionByZero = 11,

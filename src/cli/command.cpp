@@ -79,6 +79,7 @@ std::string help_text() {
          "  kolbrant-calc --trace SHAPE [FIELD=TEXT]...  计算中的每次字段写入 / every field write\n"
          "  kolbrant-calc --csv [FILE]                   CSV 柱表，缺省读标准输入 / a CSV schedule,"
          " standard input by default\n"
+         "  kolbrant-calc --version                      显示版本 / the version\n"
          "\n"
          "SHAPE  " +
          shape_list() +
@@ -104,6 +105,10 @@ int run(std::span<const std::string_view> args, Console console) {
   for (std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
       console.out << help_text();
+      return kExitOk;
+    }
+    if (arg == "--version") {
+      console.out << "kolbrant-calc " KOLBRANT_VERSION "\n";
       return kExitOk;
     }
   }

@@ -147,5 +147,38 @@ TEST(FailureBox, ShowsNumberNameAndCauseAndTheProgramGoesOn) {
   EXPECT_EQ(w->field(A)->text(), "0");
 }
 
+// Each window opens with the focus somewhere a key acts on (the I window on
+// its drawing, the cross window on 返回): that control must look focused at
+// once, before any Tab, or a Space acts unseen.
+// Whether the control that has the focus looks other than it does without.
+void expect_focus_drawn(QWidget* window) {
+  SCOPED_TRACE(window->objectName().toStdString());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QWidget* first = window->focusWidget();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->hasFocus());
+  const QImage focused = first->grab().toImage();
+  first->nextInFocusChain()->setFocus(Qt::OtherFocusReason);
+  ASSERT_FALSE(first->hasFocus());
+  EXPECT_NE(first->grab().toImage(), focused) << first->objectName().toStdString();
+}
+
+TEST_F(Gui, TheFocusIsVisibleWhereEachWindowOpensWithIt) {
+  expect_focus_drawn(&main);
+  const std::pair<void (MainWindow::*)(), const Shape*> buttons[] = {
+      {&MainWindow::L_Click, &kLShape}, {&MainWindow::T_Click, &kTShape},
+      {&MainWindow::I_Click, &kIShape}, {&MainWindow::I1_Click, &kChannelShape},
+      {&MainWindow::Z_Click, &kZShape}, {&MainWindow::十_Click, &kCrossShape}};
+  for (const auto& [click, shape] : buttons) {
+    (main.*click)();
+    CalculatorWindow* window = main.calculator(*shape);
+    ASSERT_NE(window, nullptr);
+    expect_focus_drawn(window);
+    window->close();  // one window at a time: each opens as a user sees it
+    settle();
+  }
+}
+
 }  // namespace
 }  // namespace kolbrant::app

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/fonts.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
 
@@ -29,6 +30,18 @@ TEST_F(Gui, MainWindowShowsItsButtonsInTabOrderWithLFocused) {
   }
   EXPECT_EQ(main.findChild<QLabel*>("Label1")->text(), "Kolbrant");
   EXPECT_TRUE(main.findChild<QLabel*>("Label1")->font().bold());
+}
+
+// In the Song face the rest of the window uses, "Kolbrant" reads "Ko1brant".
+TEST_F(Gui, TitleIsSetInALatinFaceOfItsOwn) {
+  const QFont title = main.findChild<QLabel*>("Label1")->font();
+  const QString face = QFontInfo(title).family();
+  EXPECT_NE(face, QFontInfo(song(14.25, true)).family());
+  EXPECT_TRUE(QFontInfo(title).bold());
+  const QFontMetrics metrics(title);
+  EXPECT_TRUE(metrics.inFont(QLatin1Char('l')) && metrics.inFont(QLatin1Char('1')));
+  EXPECT_NE(metrics.boundingRect(QLatin1Char('l')), metrics.boundingRect(QLatin1Char('1')))
+      << face.toStdString();
 }
 
 TEST_F(Gui, PressingAShapeButtonTwiceShowsOneWindowUnchanged) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,14 @@ TEST(Usage, HelpNamesEveryBuiltShapeAndTheSignConvention) {
   }
   EXPECT_NE(ran.out.find("u to the right, v upwards"), std::string::npos);
   EXPECT_NE(ran.out.find("counter-clockwise from X to the I1 axis"), std::string::npos);
+}
+
+TEST(Usage, VersionIsOneLineWithTheProgramAndItsNumber) {
+  const testing::Ran ran = run_calc({"--version"});
+  EXPECT_EQ(ran.status, kExitOk);
+  EXPECT_TRUE(std::regex_match(ran.out, std::regex("kolbrant-calc [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << ran.out;
+  EXPECT_EQ(ran.err, "");
 }
 
 TEST(Usage, UnreadableFileIsReportedWithStatus2) {

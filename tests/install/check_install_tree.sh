@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# Checks an installed Kolbrant under DESTDIR/usr: the programs, the desktop
-# entry and the icon theme files are there and sound, and nothing else is.
+# Checks an installed Kolbrant under DESTDIR/usr: the programs, their manual
+# pages, the desktop entry, the AppStream metadata, the icon theme files and
+# the copyright and changelog are there and sound, and nothing else is.
 #
-#   check_install_tree.sh [--install CMAKE BUILD_DIR] DESTDIR "ICON SIZES" PROGRAM...
+#   check_install_tree.sh [--install CMAKE BUILD_DIR] [--no-manuals] DESTDIR "ICON SIZES" PROGRAM...
 #
 # With --install it first stages a fresh `cmake --install` of BUILD_DIR into
 # DESTDIR; without, it checks a tree laid out already (an unpacked package).
+# --no-manuals: the build made no manual pages (-DKOLBRANT_MANUALS=OFF).
 set -uo pipefail
 
 if [ "${1:-}" = --install ]; then
   cmake="$2" build_dir="$3"
   shift 3
-  rm -rf "$1"
-  DESTDIR="$1" "$cmake" --install "$build_dir" --prefix /usr >/dev/null || exit 1
+  install_from="$build_dir"
 fi
-root="$1/usr" sizes="$2"
+manuals=true
+if [ "${1:-}" = --no-manuals ]; then
+  manuals=false
+  shift
+fi
+if [ -n "${install_from:-}" ]; then
+  rm -rf "$1"
+  DESTDIR="$1" "$cmake" --install "$install_from" --prefix /usr >/dev/null || exit 1
+fi
+destdir="$1" root="$1/usr" sizes="$2"
 shift 2
 programs=("$@")
 
@@ -25,10 +35,18 @@ fail() {
 }
 
 hicolor=share/icons/hicolor
-desktop="$root/share/applications/kolbrant.desktop"
+# The AppStream id names the metadata and the menu entry alike.
+metainfos=("$root"/share/metainfo/*.metainfo.xml)
+id=$(basename "${metainfos[0]}" .metainfo.xml)
+desktop="$root/share/applications/$id.desktop"
+metainfo="$root/share/metainfo/$id.metainfo.xml"
 
-expected=(share/applications/kolbrant.desktop "$hicolor/scalable/apps/kolbrant.svg")
-for p in "${programs[@]}"; do expected+=("bin/$p"); done
+expected=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+  "$hicolor/scalable/apps/kolbrant.svg" share/doc/kolbrant/copyright share/doc/kolbrant/changelog.gz)
+for p in "${programs[@]}"; do
+  expected+=("bin/$p")
+  $manuals && expected+=("share/man/man1/$p.1.gz")
+done
 for s in $sizes; do expected+=("$hicolor/${s}x${s}/apps/kolbrant.png"); done
 
 while read -r line; do
@@ -76,6 +94,47 @@ if [ -f "$desktop" ]; then
     [ -n "$(value "$key\[zh_CN\]")" ] || fail "the entry has no Chinese $key"
   done
 fi
+
+if [ -f "$metainfo" ]; then
+  grep -q "<id>$id</id>" "$metainfo" || fail "$metainfo does not have the id $id"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "$metainfo does not launch $id.desktop"
+  if command -v appstreamcli >/dev/null; then
+    # The whole tree: the metadata, and the menu entry and icon it refers to.
+    appstreamcli validate-tree --no-net "$destdir" >/dev/null ||
+      fail "appstreamcli rejects the installed tree: $(appstreamcli validate-tree --no-net "$destdir")"
+    appstreamcli validate --no-net "$metainfo" >/dev/null ||
+      fail "appstreamcli rejects $metainfo: $(appstreamcli validate --no-net "$metainfo")"
+  else
+    echo "note: appstreamcli is not installed; the AppStream metadata is not validated"
+  fi
+fi
+
+# Each manual page is compressed, names its program and says what its help
+# says: the options and the exit statuses; kolbrant-calc's the sign convention.
+if $manuals; then
+  for p in "${programs[@]}"; do
+    page="$root/share/man/man1/$p.1.gz"
+    [ -f "$page" ] || continue
+    text=$(gzip -dc "$page") || {
+      fail "$page is not gzip-compressed"
+      continue
+    }
+    grep -q "^\.TH ${p^^} \"1\"" <<<"$text" || fail "$page is no section 1 page of $p"
+    grep -q '^\.SH NAME' <<<"$text" || fail "$page has no NAME section"
+    grep -qF -- '\-\-version' <<<"$text" || fail "$page does not list the options"
+    grep -qi 'exit status' <<<"$text" || fail "$page does not mention the exit status"
+    [ "$p" = kolbrant-calc ] && ! grep -q theta <<<"$text" && fail "$page lacks the sign convention"
+  done
+fi
+
+changelog="$root/share/doc/kolbrant/changelog.gz"
+if [ -f "$changelog" ]; then
+  first=$(gzip -dc "$changelog" | sed -n 1p)
+  [[ "$first" == "kolbrant ("* ]] || fail "$changelog does not begin with a release of kolbrant"
+fi
+copyright="$root/share/doc/kolbrant/copyright"
+[ -f "$copyright" ] && ! grep -q '^License: ' "$copyright" && fail "$copyright names no licence"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures problem(s) in the installed tree under $root" >&2
