@@ -128,11 +128,15 @@ ScheduleModel::ScheduleModel(QObject* parent)
   lay_out();
 }
 
-// The columns as kolbrant-calc writes them: the schedule's own, then the results.
+// The columns as kolbrant-calc writes them: the schedule's own, those of a
+// computed file's results computed again in place, then the results it lacks.
 void ScheduleModel::lay_out() {
   layout_.clear();
-  for (std::size_t c = 0; c < columns_.count; ++c) layout_.push_back({false, c});
-  for (std::size_t r = 0; r < kResultColumnCount; ++r) layout_.push_back({true, r});
+  for (std::size_t c = 0; c < columns_.count; ++c) {
+    const HeaderCell& cell = columns_.cells[c];
+    layout_.push_back(cell.role == ColumnRole::Result ? Slot{true, cell.index} : Slot{false, c});
+  }
+  for (std::size_t r : columns_.appended) layout_.push_back({true, r});
 }
 
 std::string_view ScheduleModel::cell_of(const Row& row, std::size_t cell) const {
@@ -194,7 +198,7 @@ bool ScheduleModel::load(std::istream& in, const Progress& progress) {
   columns_ = reader.columns();
   lay_out();
   byte_order_mark_ = reader.byte_order_mark();
-  crlf_ = reader.crlf();
+  line_ending_ = reader.line_ending();
   rows_ = std::move(rows);
   failed_ = flagged_ = 0;
   for (const Row& row : rows_) count(row, 1);
@@ -205,7 +209,7 @@ bool ScheduleModel::load(std::istream& in, const Progress& progress) {
 }
 
 void ScheduleModel::write_csv(std::ostream& out) const {
-  ScheduleWriter writer(out, header_, columns_, byte_order_mark_, crlf_);
+  ScheduleWriter writer(out, header_, columns_, byte_order_mark_, line_ending_);
   std::vector<std::string> own;
   for (int r = 0; r < rowCount(); ++r) {
     own = cells(r);
@@ -290,8 +294,7 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   if (orientation == Qt::Vertical) return section + 1;
-  const Slot slot = layout_[static_cast<std::size_t>(section)];
-  return qs(slot.result ? result_column_name(slot.index) : std::string_view(header_[slot.index]));
+  return qs(output_header(columns_, header_, static_cast<std::size_t>(section)));
 }
 
 Qt::ItemFlags ScheduleModel::flags(const QModelIndex& index) const {
@@ -466,10 +469,14 @@ TextTable ScheduleModel::cells_in(int top, int left, int bottom, int right) cons
 }
 
 QString ScheduleModel::row_note(int row) const {
+  const std::size_t cells = rows_[static_cast<std::size_t>(row)].ends.size() - kResultColumnCount;
   const ScheduleRow& r = computed(row);
+  const std::string_view error = r.cell(kResultColumnCount - 1);
+  if (cells > columns_.count) {
+    return tr("本行的格数多于表头的列数，多出的格不属于任何一列。\n%1").arg(qs(error));
+  }
   if (r.shape() == nullptr) {
-    return tr("无法识别的截面形状。可用的形状：%1\n%2")
-        .arg(qs(shape_list()), qs(printable(r.cell(kResultColumnCount - 1))));
+    return tr("无法识别的截面形状。可用的形状：%1\n%2").arg(qs(shape_list()), qs(error));
   }
   const Evaluation& e = r.evaluation();
   if (!e.ok()) {

@@ -38,8 +38,9 @@ class ScheduleModel : public QAbstractTableModel {
   ~ScheduleModel() override;
 
   // Replaces the schedule with the one read from `in`, and clears the undo
-  // stack. Throws CsvError for a file that cannot be read, leaving the model
-  // as it was. `progress` hears the rows read so far now and then; when it
+  // stack. Throws CsvError for a file that cannot be read as a schedule,
+  // CsvReadError for one that cannot be read at all, leaving the model as it
+  // was. `progress` hears the rows read so far now and then; when it
   // answers false the loading stops and the model stays as it was.
   using Progress = std::function<bool(std::size_t rows)>;
   bool load(std::istream& in, const Progress& progress = {});
@@ -129,8 +130,10 @@ class ScheduleModel : public QAbstractTableModel {
 
   std::vector<std::string> header_;
   ScheduleColumns columns_;
-  std::vector<Slot> layout_;                   // one per column of the table
-  bool byte_order_mark_ = true, crlf_ = true;  // a new file as spreadsheets on Windows like it
+  std::vector<Slot> layout_;  // one per column of the table
+  // A new file as spreadsheets on Windows like it.
+  bool byte_order_mark_ = true;
+  std::string line_ending_ = "\r\n";
   std::vector<Row> rows_;
   int failed_ = 0, flagged_ = 0;
   mutable ScheduleRow computer_;

@@ -219,6 +219,7 @@ bool ScheduleWindow::open_file(const QString& path) {
   progress.setValue(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool loaded = false;
+  std::string failure;  // in kolbrant-calc's words
   loading_ = true;
   stop_loading_ = false;
   try {
@@ -227,13 +228,16 @@ bool ScheduleWindow::open_file(const QString& path) {
       if (size > 0 && at > 0) progress.setValue(static_cast<int>(at * 1000 / size));
       return !progress.wasCanceled() && !stop_loading_;
     });
-    loading_ = false;
   } catch (const CsvError& bad) {
-    loading_ = false;
+    failure = describe(bad, name.toStdString());
+  } catch (const CsvReadError& bad) {
+    failure = describe(bad, name.toStdString());
+  }
+  loading_ = false;
+  if (!failure.empty()) {
     QApplication::restoreOverrideCursor();
     progress.reset();
-    report(QStringLiteral("柱表"),
-           QStringLiteral("无法读入“%1”。\n%2").arg(name, qs(describe(bad, name.toStdString()))));
+    report(QStringLiteral("柱表"), QStringLiteral("无法读入“%1”。\n%2").arg(name, qs(failure)));
     return false;
   }
   QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include "calc/csv.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace kolbrant {
 
@@ -9,11 +10,29 @@ constexpr std::size_t kChunk = 1 << 16;
 constexpr int kEnd = -1;
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in) : in_(in), buffer_(kChunk) {
+CsvReader::CsvReader(std::istream& in) : in_(in.rdbuf()), buffer_(kChunk) {
   if (peek(2) != kEnd && buffer_[0] == '\xEF' && buffer_[1] == '\xBB' && buffer_[2] == '\xBF') {
     bom_ = true;
     pos_ = 3;
   }
+}
+
+// Takes what the stream's buffer holds and no more: a read error that
+// follows then loses none of the bytes read before it.
+bool CsvReader::fill() {
+  if (ended_ || in_ == nullptr) return false;
+  try {
+    if (in_->sgetc() == std::streambuf::traits_type::eof()) {
+      ended_ = true;  // a terminal is not asked twice
+      return false;
+    }
+    const auto room = static_cast<std::streamsize>(buffer_.size() - end_);
+    const std::streamsize got = in_->sgetn(buffer_.data() + end_, std::min(in_->in_avail(), room));
+    end_ += static_cast<std::size_t>(got);
+  } catch (const std::system_error& e) {
+    throw CsvReadError{e.code() == std::io_errc::stream ? "read error" : e.code().message()};
+  }
+  return true;
 }
 
 // The byte `ahead` places after the cursor; the buffer is refilled as needed,
@@ -26,19 +45,25 @@ int CsvReader::peek(std::size_t ahead) {
       end_ -= pos_;
       pos_ = 0;
     }
-    while (ahead >= end_ && in_) {
-      in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-      end_ += static_cast<std::size_t>(in_.gcount());
+    while (ahead >= end_) {
+      if (!fill()) return kEnd;
     }
-    if (ahead >= end_) return kEnd;
   }
   return static_cast<unsigned char>(buffer_[pos_ + ahead]);
+}
+
+void CsvReader::count_bytes(std::size_t n) {
+  record_bytes_ += n;
+  if (record_bytes_ > kMaxRecordBytes) {
+    throw CsvError{record_line_, "a record longer than 1 MiB, the limit"};
+  }
 }
 
 template <typename Plain>
 void CsvReader::take_run(std::string& cell, Plain plain) {
   std::size_t end = pos_;
   while (end < end_ && plain(buffer_[end])) ++end;
+  count_bytes(end - pos_);
   cell.append(buffer_.data() + pos_, end - pos_);
   pos_ = end;
 }
@@ -46,21 +71,27 @@ void CsvReader::take_run(std::string& cell, Plain plain) {
 std::size_t CsvReader::line_end() {
   const int c = peek();
   if (c == '\n') return 1;
-  if (c == '\r' && peek(1) == '\n') return 2;
-  return 0;  // a lone CR is text
+  if (c == '\r') return peek(1) == '\n' ? 2 : 1;
+  return 0;
 }
 
 bool CsvReader::next(std::vector<std::string>& cells) {
-  // Empty lines are no records.
-  for (std::size_t n; (n = line_end()) != 0; pos_ += n) {
-    if (first_record_) crlf_ = n == 2;
+  const auto note_line_end = [this](std::size_t n) {
+    if (first_record_) line_ending_ = n == 2 ? "\r\n" : buffer_[pos_] == '\r' ? "\r" : "\n";
+    pos_ += n;
     ++line_;
-  }
+  };
+  // Empty lines are no records.
+  for (std::size_t n; (n = line_end()) != 0;) note_line_end(n);
   if (peek() == kEnd) return false;
   record_line_ = line_;
+  record_bytes_ = 0;
 
   std::size_t count = 0;
   for (;;) {
+    if (count == kMaxRecordCells) {
+      throw CsvError{record_line_, "a record of more than 10000 cells, the limit"};
+    }
     if (count == cells.size()) cells.emplace_back();
     std::string& cell = cells[count++];
     cell.clear();
@@ -68,41 +99,36 @@ bool CsvReader::next(std::vector<std::string>& cells) {
       const long opened = line_;
       ++pos_;
       for (;;) {
-        take_run(cell, [](char c) { return c != '"' && c != '\n'; });
+        take_run(cell, [](char c) { return c != '"' && c != '\n' && c != '\r'; });
         const int c = peek();
         if (c == kEnd) throw CsvError{opened, "unbalanced quote"};
         ++pos_;
         if (c == '"') {
           if (peek() != '"') break;
           ++pos_;
-        } else if (c == '\n') {
-          ++line_;
+        } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
+          ++line_;  // a line break inside the cell: LF, CR LF (at its LF) or CR
         }
+        count_bytes(1);
         cell += static_cast<char>(c);
       }
       if (peek() != ',' && peek() != kEnd && line_end() == 0) {
         throw CsvError{line_, "text after a closing quote"};
       }
     } else {
-      for (;;) {
-        take_run(cell, [](char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; });
-        const int c = peek();  // refills the buffer when the run reached its end
-        if (c == ',' || c == kEnd || line_end() != 0) break;
-        if (c == '"') throw CsvError{line_, "quote inside an unquoted cell"};
-        if (c == '\r') {  // a lone CR is text
-          cell += '\r';
-          ++pos_;
-        }
+      const auto plain = [](char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; };
+      take_run(cell, plain);
+      // peek() refills the buffer when the run reached its end.
+      for (int next; (next = peek()) != ',' && next != kEnd && next != '\r' && next != '\n';) {
+        if (next == '"') throw CsvError{line_, "quote inside an unquoted cell"};
+        take_run(cell, plain);
       }
     }
     if (peek() != ',') break;
     ++pos_;
+    count_bytes(1);
   }
-  if (const std::size_t n = line_end(); n != 0) {
-    if (first_record_) crlf_ = n == 2;
-    pos_ += n;
-    ++line_;
-  }
+  if (const std::size_t n = line_end(); n != 0) note_line_end(n);
   first_record_ = false;
   cells.resize(count);
   return true;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,45 +13,65 @@ namespace kolbrant {
 // The UTF-8 byte-order mark that spreadsheets put at the start of a file.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A file that breaks the quoting rules or the shape of its header.
+// Limits of one record, so that no input can take all memory: a line of
+// commas or of NUL bytes (/dev/zero) is stopped at the limit.
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;  // of cell text
+inline constexpr std::size_t kMaxRecordCells = 10000;
+
+// A file that breaks the quoting rules, the limits of a record or the shape
+// of its header.
 struct CsvError {
   long line;  // the physical line, counted from 1, where the fault lies
   std::string what;
 };
 
+// The input could not be read: the system's reason ("Is a directory").
+struct CsvReadError {
+  std::string reason;
+};
+
 // Reads comma-separated records one at a time (RFC 4180): cells in double
 // quotes may hold commas, line breaks and doubled quotes. A UTF-8 byte-order
-// mark at the start is dropped; records end in CRLF or LF. Empty lines are
-// skipped. Only one chunk of the input is held at a time.
+// mark at the start is dropped; records end in LF, CR LF or CR alone (old
+// spreadsheet exports). Empty lines are skipped. Only one chunk of the input
+// is held at a time.
 class CsvReader {
  public:
   explicit CsvReader(std::istream& in);
 
   // The next record's cells, reusing the vector's storage; false at the end
   // of the input. Throws CsvError on an unbalanced quote, a quote inside an
-  // unquoted cell or text after a closing quote.
+  // unquoted cell, text after a closing quote or a record beyond the limits;
+  // CsvReadError (so may the constructor) when the stream's buffer throws on
+  // a read error: a record it cuts is never returned.
   bool next(std::vector<std::string>& cells);
 
   // The physical line on which the last record began.
   long line() const { return record_line_; }
 
-  // How the input was written, so that the output can be written alike.
+  // How the input was written, so that the output can be written alike: the
+  // line end of the first record ("\n" where it has none).
   bool byte_order_mark() const { return bom_; }
-  bool crlf() const { return crlf_; }
+  std::string_view line_ending() const { return line_ending_; }
+  bool crlf() const { return line_ending_ == "\r\n"; }
 
  private:
   int peek(std::size_t ahead = 0);
-  std::size_t line_end();  // 1 for LF, 2 for CRLF at the cursor, else 0
+  bool fill();
+  std::size_t line_end();  // 1 for LF or a lone CR, 2 for CR LF at the cursor, else 0
   // Appends the bytes from the cursor on that are `plain`, as far as the
   // buffer holds them: whole runs at once instead of byte by byte.
   template <typename Plain>
   void take_run(std::string& cell, Plain plain);
+  void count_bytes(std::size_t n);
 
-  std::istream& in_;
+  std::streambuf* in_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0, end_ = 0;
   long line_ = 1, record_line_ = 0;
-  bool bom_ = false, crlf_ = false, first_record_ = true;
+  std::size_t record_bytes_ = 0;
+  std::string_view line_ending_ = "\n";
+  bool bom_ = false, first_record_ = true, ended_ = false;
 };
 
 // Writes records with RFC 4180 quoting: a cell holding a comma, a quote or a

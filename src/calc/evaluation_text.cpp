@@ -16,7 +16,7 @@ std::string failure_cell(const Evaluation& e) {
 
 std::string failure_line(const Evaluation& e) {
   if (e.ok()) return "";
-  return failure_cell(e) + ": " + printable(e.explanation.english);
+  return failure_cell(e) + ": " + e.explanation.english;
 }
 
 std::string warning_text(const std::vector<Flaw>& flaws) {
@@ -26,14 +26,6 @@ std::string warning_text(const std::vector<Flaw>& flaws) {
     text += flaw.english;
   }
   return text;
-}
-
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
-  }
-  return out;
 }
 
 }  // namespace kolbrant

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "calc/number_text.h"
+#include "calc/safe_text.h"
 
 namespace kolbrant {
 
@@ -21,12 +22,15 @@ Explanation explain(const Outcome& outcome, const FieldStore& after) {
   if (outcome.field && is_input(*outcome.field)) {
     // As the input is labelled: "L1(mm)".
     const std::string label = std::string(dimension_name(*outcome.field)) + "(mm)";
-    const std::string text = after.text(*outcome.field);
+    // Quoted as a message can show it: a pasted text may hold anything.
+    const std::string& typed = after.text(*outcome.field);
+    const std::string text = safe_text(typed);
     if (code == FailureCode::Overflow) {
       return {label + " 中的数值“" + text + "”超出了双精度数的范围。",
               label + " holds \"" + text + "\", beyond the range of a double."};
     }
-    if (text.empty()) return {label + " 为空，请输入一个数。", label + " is empty; type a number."};
+    if (typed.empty())
+      return {label + " 为空，请输入一个数。", label + " is empty; type a number."};
     return {"无法把 " + label + " 中的“" + text + "”读作数。",
             "cannot read \"" + text + "\" in " + label + " as a number."};
   }

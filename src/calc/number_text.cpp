@@ -51,7 +51,8 @@ bool is_ascii(std::string_view s) {
   return std::all_of(s.begin(), s.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// A value pasted from a spreadsheet cell arrives with its line end.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // 10^0 to 10^22, each exact in a double: 10^k is 5^k × 2^k, and 5^22 is the

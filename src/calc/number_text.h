@@ -12,7 +12,7 @@
 namespace kolbrant {
 
 // Reads a field text as a number, independent of the locale. Accepted: blanks
-// around the number (space, tab, the ideographic space), an optional sign,
+// around the number (space, tab, CR, LF, the ideographic space), an optional sign,
 // digits with an optional decimal point (".5" and "5." too) and an optional
 // exponent (E or e, optional sign, digits). The full-width forms a Chinese
 // input method types (０-９ ． ＋ － Ｅ ｅ) read as their ASCII counterparts.

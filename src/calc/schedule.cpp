@@ -1,31 +1,70 @@
 #include "calc/schedule.h"
 
+#include <algorithm>
+
 #include "calc/evaluation_text.h"
 
 namespace kolbrant {
 
 namespace {
+
 constexpr std::size_t kWarningColumn = kResults.size() + kExtended.size();
 constexpr std::size_t kErrorColumn = kWarningColumn + 1;
-}  // namespace
 
-ScheduleColumns read_header(std::span<const std::string> header) {
-  ScheduleColumns c;
-  c.count = header.size();
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    std::optional<std::size_t>* slot = nullptr;
-    if (const std::optional<Field> f = input_named(header[i])) {
-      slot = &c.inputs[index(*f)];
-    } else if (same_ignoring_case(header[i], "shape")) {
-      slot = &c.shape;
-    }
-    if (slot == nullptr) continue;
-    if (*slot) throw HeaderError{"column " + printable(header[i]) + " appears twice"};
-    *slot = i;
-  }
-  if (!c.shape) throw HeaderError{"the header has no shape column"};
-  return c;
+std::string_view trimmed(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes a unit in parentheses, ASCII or full-width, off the end of `s`.
+std::optional<std::string_view> take_unit(std::string_view& s) {
+  constexpr std::pair<std::string_view, std::string_view> kParentheses[] = {
+      {"(", ")"}, {"\xEF\xBC\x88", "\xEF\xBC\x89"}};  // （ ）
+  for (const auto& [open, close] : kParentheses) {
+    if (!s.ends_with(close)) continue;
+    const std::size_t at = s.rfind(open);
+    if (at == std::string_view::npos) continue;
+    const std::string_view unit =
+        trimmed(s.substr(at + open.size(), s.size() - close.size() - at - open.size()));
+    s = trimmed(s.substr(0, at));
+    return unit;
+  }
+  return std::nullopt;
+}
+
+// What a header cell names, blanks taken off.
+struct InputName {
+  bool looks_like_input = false;  // T?[LT] and a digit, in any case
+  std::optional<Field> field;     // and it is one: TL1, L1 or L1(mm)
+};
+
+InputName input_name(std::string_view s) {
+  std::size_t at = 0;  // the L or T of the dimension's name
+  if (s.size() >= 3 && lower(s[0]) == 't' && (lower(s[1]) == 'l' || lower(s[1]) == 't') &&
+      is_digit(s[2])) {
+    at = 1;
+  }
+  if (s.size() < at + 2 || (lower(s[at]) != 'l' && lower(s[at]) != 't') || !is_digit(s[at + 1])) {
+    return {};
+  }
+  InputName name{.looks_like_input = true, .field = std::nullopt};
+  std::string_view rest = s.substr(at + 2);
+  const std::optional<std::string_view> unit = take_unit(rest);
+  const char digit = s[at + 1];
+  if (rest.empty() && digit >= '1' && digit <= '3' && (!unit || same_ignoring_case(*unit, "mm"))) {
+    const std::size_t first = lower(s[at]) == 'l' ? index(Field::TL1) : index(Field::TT1);
+    name.field = kAllFields[first + static_cast<std::size_t>(digit - '1')];
+  }
+  return name;
+}
+
+std::string quoted(std::string_view header_cell) { return "\"" + safe_text(header_cell) + "\""; }
+
+}  // namespace
 
 std::string_view result_column_name(std::size_t column) {
   if (column < kResults.size()) return name(kResults[column].field);
@@ -34,23 +73,89 @@ std::string_view result_column_name(std::size_t column) {
   return column == kExtended.size() ? "warning" : "error";
 }
 
+ScheduleColumns read_header(std::span<const std::string> header) {
+  ScheduleColumns c;
+  c.count = header.size();
+  c.cells.resize(header.size());
+
+  // A computed file: its result columns, the last of each name.
+  const bool computed = std::ranges::any_of(header, [](const std::string& cell) {
+    return trimmed(cell) == result_column_name(kErrorColumn);
+  });
+  for (std::size_t i = header.size(); computed && i-- > 0;) {
+    for (std::size_t r = 0; r < kResultColumnCount; ++r) {
+      if (!c.results[r] && trimmed(header[i]) == result_column_name(r)) {
+        c.results[r] = i;
+        c.cells[i] = {ColumnRole::Result, r};
+        break;
+      }
+    }
+  }
+
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (c.cells[i].role == ColumnRole::Result) continue;
+    const std::string_view cell = trimmed(header[i]);
+    std::optional<std::size_t>* slot = nullptr;
+    std::string_view meaning;
+    if (same_ignoring_case(cell, "shape")) {
+      slot = &c.shape;
+      meaning = "shape";
+      c.cells[i] = {ColumnRole::Shape, 0};
+    } else if (const InputName input = input_name(cell); input.field) {
+      slot = &c.inputs[index(*input.field)];
+      meaning = name(*input.field);
+      c.cells[i] = {ColumnRole::Input, index(*input.field)};
+    } else if (input.looks_like_input) {
+      throw HeaderError{"column " + quoted(header[i]) +
+                        " is no input (inputs: TL1 TL2 TL3 TT1 TT2 TT3, also as L1 or L1(mm))"};
+    } else {
+      continue;
+    }
+    if (*slot) {
+      throw HeaderError{"columns " + quoted(header[**slot]) + " and " + quoted(header[i]) +
+                        " both name " + std::string(meaning)};
+    }
+    *slot = i;
+  }
+  if (!c.shape) throw HeaderError{"the header has no shape column"};
+  for (std::size_t r = 0; r < kResultColumnCount; ++r) {
+    if (!c.results[r]) c.appended.push_back(r);
+  }
+  return c;
+}
+
+std::string_view output_header(const ScheduleColumns& columns, std::span<const std::string> header,
+                               std::size_t column) {
+  if (column < columns.count) return header[column];
+  return result_column_name(columns.appended[column - columns.count]);
+}
+
 ScheduleRow::ScheduleRow(std::span<const Shape* const> shapes) : shapes_(shapes) {
   fields_.log_writes(false);  // a row needs only its texts
 }
 
 void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::string> cells) {
-  const std::string& shape_cell = cells[*columns.shape];
-  shape_ = shape_named(shapes_, shape_cell);
+  const auto cell_at = [&](std::size_t i) -> std::string_view {
+    return i < cells.size() ? std::string_view(cells[i]) : std::string_view();
+  };
   warning_.clear();
+  evaluation_ = {};
+  shape_ = nullptr;
+  if (cells.size() > columns.count) {
+    error_ =
+        std::to_string(cells.size()) + " cells, the header has " + std::to_string(columns.count);
+    return;
+  }
+  const std::string_view shape_cell = trimmed(cell_at(*columns.shape));
+  shape_ = shape_named(shapes_, shape_cell);
   if (shape_ == nullptr) {
-    evaluation_ = {};
-    error_ = shape_cell.empty() ? "unknown shape" : "unknown shape " + shape_cell;
+    error_ = shape_cell.empty() ? "unknown shape" : "unknown shape " + safe_text(shape_cell);
     return;
   }
   set_defaults(*shape_, fields_);
   for (const Input& input : shape_->inputs) {
     if (const std::optional<std::size_t> column = columns.inputs[index(input.field)]) {
-      fields_.set_text(input.field, cells[*column]);
+      fields_.set_text(input.field, cell_at(*column));
     }
   }
   evaluation_ = evaluate(*shape_, fields_);
@@ -70,6 +175,14 @@ std::string_view ScheduleRow::cell(std::size_t column) const {
   if (column < kResults.size()) return fields_.text(kResults[column].field);
   if (!evaluation_.properties) return "";
   return extended_[column - kResults.size()].text();
+}
+
+std::string_view ScheduleRow::output_cell(const ScheduleColumns& columns,
+                                          std::span<const std::string> cells,
+                                          std::size_t column) const {
+  if (column >= columns.count) return cell(columns.appended[column - columns.count]);
+  if (columns.cells[column].role == ColumnRole::Result) return cell(columns.cells[column].index);
+  return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
 }
 
 }  // namespace kolbrant

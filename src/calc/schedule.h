@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/evaluation.h"
 #include "calc/field_store.h"
@@ -18,11 +19,39 @@ namespace kolbrant {
 // of the inputs TL1 … TT3 (an absent input means the shape's default) and
 // other columns that pass through. Every row gets the result columns.
 
-// Where each input comes from in a schedule's rows.
+// The result columns, in the order they follow a row's own cells: the
+// window's results, the properties from the outline, the flaws (warning) and
+// the failure (error).
+inline constexpr std::size_t kResultColumnCount = kResults.size() + kExtended.size() + 2;
+std::string_view result_column_name(std::size_t column);
+
+// What a header cell makes of its column.
+enum class ColumnRole {
+  PassThrough,  // kept as it is
+  Shape,        // the shape's name
+  Input,        // an input: TL1, L1 or L1(mm), in any case, blanks around
+  Result,       // a result column of a computed file, computed again in place
+};
+
+struct HeaderCell {
+  ColumnRole role = ColumnRole::PassThrough;
+  std::size_t index = 0;  // of the input's Field, or of the result column
+};
+
+// How a schedule's columns are read, and how the computed schedule is laid
+// out: the file's own columns, its result columns recomputed in place, then
+// the result columns it lacks. Computing a computed file again changes
+// nothing.
 struct ScheduleColumns {
-  std::size_t count = 0;
+  std::size_t count = 0;          // cells in the header
+  std::vector<HeaderCell> cells;  // one per header cell
   std::optional<std::size_t> shape;
   std::array<std::optional<std::size_t>, kFieldCount> inputs;
+  std::array<std::optional<std::size_t>, kResultColumnCount> results;
+  std::vector<std::size_t> appended;  // result columns, after the row's own cells
+
+  // Columns of the computed schedule.
+  std::size_t width() const { return count + appended.size(); }
 };
 
 // A header the schedule cannot be read by: what is wrong with it.
@@ -30,15 +59,18 @@ struct HeaderError {
   std::string what;
 };
 
-// Reads a schedule's header. Throws HeaderError for a header without a shape
-// column or one that names a column twice.
+// Reads a schedule's header. A file that kolbrant-calc computed is known by
+// its `error` column; only then are the cells named as results (A … error,
+// the same case, blanks around) its result columns, the last of a name where
+// it repeats; in any other file a column "b" is the user's own. Throws
+// HeaderError for a header without a shape column, one that names the shape
+// or an input twice, or one with a cell that looks like an input but is none
+// ("T4", "TL7", "L1(cm)").
 ScheduleColumns read_header(std::span<const std::string> header);
 
-// The result columns, in the order they follow a row's own cells: the
-// window's results, the properties from the outline, the flaws (warning) and
-// the failure (error).
-inline constexpr std::size_t kResultColumnCount = kResults.size() + kExtended.size() + 2;
-std::string_view result_column_name(std::size_t column);
+// The header of the computed schedule, column by column (width() of them).
+std::string_view output_header(const ScheduleColumns& columns, std::span<const std::string> header,
+                               std::size_t column);
 
 // One row of a schedule, computed; used again for the next row, keeping its
 // storage.
@@ -47,17 +79,24 @@ class ScheduleRow {
   // Rows name their shape among `shapes` (shapes/shapes.h: all_shapes()).
   explicit ScheduleRow(std::span<const Shape* const> shapes);
 
-  // Computes the row from its cells, which are as many as the header has.
+  // Computes the row from its cells. Cells missing at the end are empty (a
+  // spreadsheet leaves them off); a row with more cells than the header fails
+  // alone, its error saying how many it had.
   void compute(const ScheduleColumns& columns, std::span<const std::string> cells);
 
-  const Shape* shape() const { return shape_; }  // null when the shape cell names none
+  const Shape* shape() const { return shape_; }  // null when the row failed before its shape
   const Evaluation& evaluation() const { return evaluation_; }
   const FieldStore& fields() const { return fields_; }
   bool ok() const { return shape_ != nullptr && evaluation_.ok(); }
 
-  // The text of a result column. Only the last two can hold a comma, a
-  // quote or a line break.
+  // The text of a result column.
   std::string_view cell(std::size_t column) const;
+
+  // The text of a column of the computed schedule (width() of them): the
+  // row's own cell, or a result; the row's cells beyond the header are left
+  // out, so that the schedule stays rectangular.
+  std::string_view output_cell(const ScheduleColumns& columns, std::span<const std::string> cells,
+                               std::size_t column) const;
 
  private:
   std::span<const Shape* const> shapes_;

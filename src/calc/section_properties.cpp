@@ -7,19 +7,33 @@ namespace kolbrant {
 
 SectionProperties section_properties(const Outline& outline) {
   SectionProperties p{};
+  // Moments taken about a far origin lose the centroid to cancellation when
+  // the pieces lie far from it (an arm of zero thickness but 1E+157 m long
+  // puts the rest there): take them about the centre of the largest piece,
+  // which the centroid cannot be far from.
+  double origin_u = 0, origin_v = 0, largest = -1;
+  for (const Piece& r : outline) {
+    if (r.width * r.height > largest) {
+      largest = r.width * r.height;
+      origin_u = r.u + r.width / 2;
+      origin_v = r.v + r.height / 2;
+    }
+  }
   double first_u = 0, first_v = 0;
   for (const Piece& r : outline) {
     const double a = r.width * r.height;
     p.area += a;
-    first_u += a * (r.u + r.width / 2);
-    first_v += a * (r.v + r.height / 2);
+    first_u += a * ((r.u + r.width / 2) - origin_u);
+    first_v += a * ((r.v + r.height / 2) - origin_v);
   }
-  p.u = first_u / p.area;
-  p.v = first_v / p.area;
+  const double centroid_u = first_u / p.area;  // from the origin taken
+  const double centroid_v = first_v / p.area;
+  p.u = origin_u + centroid_u;
+  p.v = origin_v + centroid_v;
   for (const Piece& r : outline) {
     const double a = r.width * r.height;
-    const double du = (r.u + r.width / 2) - p.u;
-    const double dv = (r.v + r.height / 2) - p.v;
+    const double du = ((r.u + r.width / 2) - origin_u) - centroid_u;
+    const double dv = ((r.v + r.height / 2) - origin_v) - centroid_v;
     p.Ix += r.width * r.height * r.height * r.height / 12 + a * dv * dv;
     p.Iy += r.height * r.width * r.width * r.width / 12 + a * du * du;
     p.Ixy += a * du * dv;  // a rectangle's own product about its centre is 0
@@ -28,7 +42,10 @@ SectionProperties section_properties(const Outline& outline) {
   if (std::abs(p.Ixy) < 1e-12 * (p.Ix + p.Iy)) p.Ixy = 0;
 
   const double mean = (p.Ix + p.Iy) / 2;
-  const double half_difference = (p.Ix - p.Iy) / 2;
+  double half_difference = (p.Ix - p.Iy) / 2;
+  // Nor may the noise in Ix − Iy when they are equal (a cross with equal
+  // bars): then every axis is principal, and θ is 0.
+  if (std::abs(half_difference) < 1e-12 * (p.Ix + p.Iy)) half_difference = 0;
   const double radius = std::hypot(half_difference, p.Ixy);
   p.I1 = mean + radius;
   p.I2 = mean - radius;

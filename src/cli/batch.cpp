@@ -1,6 +1,5 @@
 #include "cli/batch.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -54,28 +53,37 @@ class ProgressLine {
 
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
               bool progress) {
-  long failed = 0;
+  long rows = 0, failed = 0;
   ProgressLine progress_line(err, progress);
   try {
     ScheduleReader reader(in);
     ScheduleWriter writer(out, reader.header(), reader.columns(), reader.byte_order_mark(),
-                          reader.crlf());
+                          reader.line_ending());
     ScheduleRow row(all_shapes());
     std::vector<std::string> cells;
     while (reader.next(cells)) {
       row.compute(reader.columns(), cells);
       writer.row(cells, row);
+      ++rows;
       if (!row.ok()) ++failed;
       progress_line.row_done();
     }
   } catch (const CsvError& bad) {
-    out.flush();
     progress_line.finish();
     err << "kolbrant-calc: " << describe(bad, source) << '\n';
     return kExitMalformed;
+  } catch (const CsvReadError& bad) {
+    progress_line.finish();
+    err << "kolbrant-calc: " << describe(bad, source) << '\n';
+    return kExitMalformed;
+  } catch (...) {  // the output failed: the caller says so
+    progress_line.finish();
+    throw;
   }
   progress_line.finish();
-  return static_cast<int>(std::min<long>(failed, kExitMostFailedRows));
+  if (failed == 0) return kExitOk;
+  err << failed << " of " << rows << " rows failed\n";
+  return kExitFailure;
 }
 
 }  // namespace kolbrant::cli

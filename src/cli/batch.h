@@ -7,13 +7,13 @@
 namespace kolbrant::cli {
 
 // Computes a column schedule read as CSV from `in`, one row at a time, and
-// writes it to `out` with the results appended to each row (see --help).
-// The header names the columns: `shape`, any of TL1 … TT3 (an absent input
-// column means the window default) and any others, which are passed through
-// in place. The output keeps the input's byte-order mark and line ends.
-// `source` names the input in messages. With `progress`, a progress line on
-// `err` is kept up to date. Returns the exit status: the number of failed rows
-// up to 125, or 2 for a malformed file, reported on `err` with its line.
+// writes it to `out` with the results of each row (see --help and
+// calc/schedule.h for the columns). The output keeps the input's byte-order
+// mark and line ends. `source` names the input in messages. With `progress`,
+// a progress line on `err` is kept up to date. Returns the exit status: 0, or
+// 3 when rows failed (then "N of M rows failed" ends `err`), or 2 for a
+// malformed or unreadable input, reported on `err` with its line or the
+// system's reason. An error of `out` is thrown as its stream throws it.
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
               bool progress);
 

@@ -1,13 +1,18 @@
 #include "cli/command.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <vector>
 
-#include "calc/evaluation_text.h"
+#include "calc/safe_text.h"
+#include "calc/schedule.h"
 #include "cli/batch.h"
 #include "cli/exit_status.h"
+#include "cli/file_io.h"
 #include "cli/single.h"
 #include "shapes/shapes.h"
 
@@ -28,14 +33,18 @@ int run_csv(std::span<const std::string_view> operands, Console console) {
     return run_batch(console.in, "standard input", console.out, console.err, false);
   }
   const std::string path(operands.front());
-  std::error_code ec;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
-    console.err << "kolbrant-calc: cannot read " << printable(path) << '\n';
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+  if (!file) {
+    const std::error_code why(errno != 0 ? errno : ENOENT, std::generic_category());
+    console.err << "kolbrant-calc: cannot read " << safe_text(path, kQuotedPath) << ": "
+                << why.message() << '\n';
     return kExitMalformed;
   }
-  return run_batch(file, path, console.out, console.err, console.err_is_terminal);
+  FileInput buffer(file.get());
+  std::istream in(&buffer);
+  return run_batch(in, path, console.out, console.err, console.err_is_terminal);
 }
 
 int run_one(std::span<const std::string_view> operands, bool trace, Console console) {
@@ -43,20 +52,20 @@ int run_one(std::span<const std::string_view> operands, bool trace, Console cons
   const Shape* shape = shape_named(operands.front());
   if (shape == nullptr) {
     return usage_error(
-        console.err, "unknown shape " + printable(operands.front()) + "; shapes: " + shape_list());
+        console.err, "unknown shape " + safe_text(operands.front()) + "; shapes: " + shape_list());
   }
   std::vector<Typed> typed;
   for (std::string_view arg : operands.subspan(1)) {
     const std::size_t eq = arg.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-      return usage_error(console.err, "expected FIELD=TEXT, got " + printable(arg));
+      return usage_error(console.err, "expected FIELD=TEXT, got " + safe_text(arg));
     }
     const std::string_view field_name = arg.substr(0, eq);
     const std::optional<Field> field = input_named(field_name);
     if (!field || !has_input(*shape, *field)) {
       std::string inputs;
       for (const Input& input : shape->inputs) inputs.append(" ").append(name(input.field));
-      return usage_error(console.err, "unknown field " + printable(field_name) + " for shape " +
+      return usage_error(console.err, "unknown field " + safe_text(field_name) + " for shape " +
                                           std::string(shape->name) + "; fields:" + inputs);
     }
     for (const Typed& t : typed) {
@@ -72,6 +81,10 @@ int run_one(std::span<const std::string_view> operands, bool trace, Console cons
 }  // namespace
 
 std::string help_text() {
+  std::string results;
+  for (std::size_t i = 0; i < kResultColumnCount; ++i) {
+    results.append(" ").append(result_column_name(i));
+  }
   return "kolbrant-calc：异形柱截面特性 / section properties of special-shaped columns\n"
          "\n"
          "用法 Usage:\n"
@@ -86,20 +99,39 @@ std::string help_text() {
          "（不分大小写 / any case）\n"
          "FIELD  TL1 TL2 TL3 TT1 TT2 TT3 (mm)；未给出的取窗口默认值 / others keep the window's"
          " default\n"
-         "CSV    列 columns: shape, TL1…TT3（缺列取默认值 / absent: default），其他列原样保留 /"
-         " others passed through;\n"
-         "       追加 then: A x y Ix Iy b h Ixy I1 I2 theta ix iy warning error\n"
+         "CSV    表头 header: shape；输入列 inputs TL1…TT3，也可写作 also as L1…T3 或 or L1(mm)，\n"
+         "       不分大小写、可带空格 / any case, blanks around；缺列取默认值 / absent: the "
+         "default；\n"
+         "       像输入而不是的列名（T4、TL7、L1(cm)）是格式错误 / a name like an input that is"
+         " none is an error；\n"
+         "       其他列原样保留 / other columns pass through.\n"
+         "       结果列 result columns:" +
+         results +
+         "；\n"
+         "       已算过的文件（有 error 列）就地重算 / a computed file (one with an error column)"
+         " is recomputed in place.\n"
+         "       行尾 LF、CR LF 或 CR，照原样写回 / line ends LF, CR LF or CR, written back "
+         "alike；\n"
+         "       每条记录最多 1 MiB、10000 格 / a record holds at most 1 MiB and 10000 cells.\n"
          "\n"
          "符号 Signs: Ixy 取 u 向右、v 向上（按截面图）/ u to the right, v upwards as drawn;\n"
          "  theta 自 X 轴逆时针转到 I1 轴，单位度，(-90, 90] / degrees counter-clockwise from X to"
-         " the I1 axis.\n"
+         " the I1 axis;\n"
+         "  I1 = I2 时各轴皆为主轴，theta 为 0 / 0 when I1 = I2, every axis being principal.\n"
          "\n"
-         "退出状态 Exit status: 0 正常 ok; 1 用法错误 usage error; 3 计算失败 run-time failure;\n"
-         "  --csv: 失败行数，最多 125 / the number of failed rows, at most 125;\n"
-         "         2 文件格式错误或无法读取 / malformed or unreadable file (see standard error).\n";
+         "退出状态 Exit status:\n"
+         "  0 全部算出 / every section computed\n"
+         "  1 用法错误 / usage error\n"
+         "  2 输入无法读取或格式错误，或内存不足 / the input could not be read or is malformed"
+         " (standard error says where), or memory ran out\n"
+         "  3 有截面计算失败 / one or more sections failed (--csv: \"N of M rows failed\" ends"
+         " standard error)\n"
+         "  4 无法写出结果 / the output could not be written\n";
 }
 
-int run(std::span<const std::string_view> args, Console console) {
+namespace {
+
+int run_command(std::span<const std::string_view> args, Console console) {
   bool trace = false, csv = false;
   std::vector<std::string_view> operands;
   for (std::string_view arg : args) {
@@ -118,13 +150,42 @@ int run(std::span<const std::string_view> args, Console console) {
     } else if (arg == "--csv") {
       csv = true;
     } else if (is_option(arg)) {
-      return usage_error(console.err, "unknown option " + printable(arg));
+      return usage_error(console.err, "unknown option " + safe_text(arg));
     } else {
       operands.push_back(arg);
     }
   }
   if (csv && trace) return usage_error(console.err, "--csv and --trace do not go together");
   return csv ? run_csv(operands, console) : run_one(operands, trace, console);
+}
+
+std::string reason(const std::system_error& e) {
+  return e.code() == std::io_errc::stream ? "write error" : e.code().message();
+}
+
+}  // namespace
+
+int run(std::span<const std::string_view> args, Console console) {
+  const std::ios::iostate saved = console.out.exceptions();
+  int status;
+  // Every write and the final flush are checked: an error of the output
+  // ends the run, never a silent loss.
+  try {
+    console.out.exceptions(saved | std::ios::badbit);
+    status = run_command(args, console);
+    console.out.flush();
+  } catch (const std::system_error& e) {
+    console.err << "kolbrant-calc: cannot write the output: " << reason(e) << '\n';
+    status = kExitOutput;
+  } catch (const std::bad_alloc&) {
+    console.err << "kolbrant-calc: out of memory\n";
+    status = kExitMalformed;
+  }
+  try {
+    console.out.exceptions(saved);
+  } catch (const std::ios::failure&) {  // the caller asked for it, and the output failed
+  }
+  return status;
 }
 
 }  // namespace kolbrant::cli

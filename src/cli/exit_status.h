@@ -2,13 +2,11 @@
 
 namespace kolbrant::cli {
 
-// What kolbrant-calc's exit status means; --help says the same.
-inline constexpr int kExitOk = 0;
+// What kolbrant-calc's exit status means; --help and the README say the same.
+inline constexpr int kExitOk = 0;         // every section computed
 inline constexpr int kExitUsage = 1;      // unknown option, shape or field; malformed FIELD=TEXT
-inline constexpr int kExitMalformed = 2;  // --csv: malformed or unreadable file
-inline constexpr int kExitFailure = 3;    // one section: a run-time failure
-// --csv: the number of failed rows, capped so that it stays clear of the
-// statuses a shell gives to signals and missing commands.
-inline constexpr int kExitMostFailedRows = 125;
+inline constexpr int kExitMalformed = 2;  // the input could not be read or is malformed
+inline constexpr int kExitFailure = 3;    // one or more sections failed
+inline constexpr int kExitOutput = 4;     // the output could not be written
 
 }  // namespace kolbrant::cli

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -68,6 +70,21 @@ TEST_F(Gui, ComputeFillsTheResultFields) {
       {Iy, "0.0054053"}, {b, "505"},    {h, "505"}};
   for (const auto& [field, text] : expected) EXPECT_EQ(w->field(field)->text(), text);
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Gui, ANumberPastedFromASpreadsheetCellWithItsLineEndIsRead) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(kLShape);
+  for (const char* cell : {"800\r\n", "800\n", "\r\n800\r"}) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(cell));
+    w->field(TL1)->selectAll();
+    w->field(TL1)->paste();
+    ASSERT_EQ(w->field(TL1)->text(), QString::fromUtf8(cell)) << "the field holds it as pasted";
+    click(w, "计算");
+    EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports.back().text.toStdString());
+    EXPECT_EQ(w->field(A)->text(), "0.2196");
+    reports.clear();
+  }
 }
 
 TEST_F(Gui, FailedComputeReportsKeepsEveryFieldAndFocusesTheInputAtFault) {
@@ -178,6 +195,34 @@ TEST_F(Gui, TheFocusIsVisibleWhereEachWindowOpensWithIt) {
     window->close();  // one window at a time: each opens as a user sees it
     settle();
   }
+}
+
+// A paste of any length and any bytes gives a box of a sensible size, its
+// text escaped and cut.
+TEST(FailureBox, AHostilePasteGivesASmallBoxWithTheTextEscapedAndCut) {
+  MainWindow main;
+  main.show();
+  main.L_Click();
+  CalculatorWindow* w = main.calculator(kLShape);
+  QString pasted = QStringLiteral("\x1B[2J\u202E\u0085");
+  for (int i = 0; i < 160000; ++i) pasted += QStringLiteral("1234567890");  // 1.6 MB
+  w->field(TT1)->setText(pasted);
+  QString shown;
+  QSize size;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text().remove(QChar(0x200B));  // where a long run may wrap
+    size = box->size();
+    box->accept();
+  });
+  w->计算_Click();
+  EXPECT_TRUE(shown.contains(QStringLiteral("\\x1B[2J\\u202E\\u0085123"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("…")));
+  for (const QChar c : shown) EXPECT_FALSE(c.category() == QChar::Other_Control && c != '\n');
+  EXPECT_LT(shown.size(), 300);
+  EXPECT_LE(size.width(), 600);
+  EXPECT_LE(size.height(), 400);
 }
 
 }  // namespace

@@ -90,13 +90,16 @@ TEST_P(SavedSchedule, IsWhatKolbrantCalcWritesForTheSameFile) {
   ScheduleModel model;
   load(model, GetParam());
   EXPECT_EQ(saved(model), calc_csv(GetParam()));
+  EXPECT_EQ(table_of(model), records_of(calc_csv(GetParam()))) << "and the table shows it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SavedSchedule,
     ::testing::Values(kSchedule,
                       "\xEF\xBB\xBFshape,TL1,TT1\r\nL,800,200\r\n十,500,200\r\nI,\"6\n00\",1e3\r\n",
-                      "SHAPE\nz\n\n\ncross\n", "note,shape\n\"a \"\"b\"\"\",L\n,\n"));
+                      "SHAPE\nz\n\n\ncross\n", "note,shape\n\"a \"\"b\"\"\",L\n,\n",
+                      // a computed file, its results in the middle; a row too long
+                      "shape,A,L1(mm),error\nL,junk,800,old\nT,1,2,3,4\n"));
 
 TEST(ScheduleModel, ASavedScheduleLoadedAndSavedAgainIsUnchanged) {
   ScheduleModel first;
@@ -111,7 +114,8 @@ TEST(ScheduleModel, ASavedScheduleLoadedAndSavedAgainIsUnchanged) {
 TEST(ScheduleModel, AMalformedFileLeavesTheTableAsItWas) {
   ScheduleModel model;
   load(model, kSchedule);
-  for (const std::string bad : {"id,TL1\n1,2\n", "shape,TL1\nL,\"600\n", "shape\nL,600\n", ""}) {
+  for (const std::string bad :
+       {"id,TL1\n1,2\n", "shape,TL1\nL,\"600\n", "shape,TL1,L1\nL,6,6\n", ""}) {
     std::istringstream in(bad);
     EXPECT_THROW(model.load(in), CsvError) << bad;
     EXPECT_EQ(table_of(model), records_of(calc_csv(kSchedule)));

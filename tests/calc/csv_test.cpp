@@ -22,13 +22,17 @@ TEST(CsvReader, QuotedCellsKeepCommasQuotesAndLineBreaks) {
 TEST(CsvReader, ByteOrderMarkAndLineEndsAreDroppedAndRemembered) {
   struct Case {
     std::string text;
-    bool bom, crlf;
+    bool bom;
+    std::string_view ending;
   };
   const Case cases[] = {
-      {"\xEF\xBB\xBFshape,TL1\r\nL,600\r\n", true, true},
-      {"\xEF\xBB\xBF\"shape\",TL1\r\nL,600", true, true},
-      {"shape,TL1\nL,600\n", false, false},
-      {"shape,TL1\nL,600", false, false},
+      {"\xEF\xBB\xBFshape,TL1\r\nL,600\r\n", true, "\r\n"},
+      {"\xEF\xBB\xBF\"shape\",TL1\r\nL,600", true, "\r\n"},
+      {"shape,TL1\nL,600\n", false, "\n"},
+      {"shape,TL1\nL,600", false, "\n"},
+      {"shape,TL1\rL,600\r", false, "\r"},  // an old spreadsheet's export
+      {"\xEF\xBB\xBF\"shape\",TL1\r\rL,600", true, "\r"},
+      {"shape,TL1\rL,600\n", false, "\r"},  // the header's ending is the file's
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
@@ -37,18 +41,30 @@ TEST(CsvReader, ByteOrderMarkAndLineEndsAreDroppedAndRemembered) {
     for (std::vector<std::string> cells; reader.next(cells);) records.push_back(cells);
     EXPECT_EQ(records, (Records{{"shape", "TL1"}, {"L", "600"}})) << c.text;
     EXPECT_EQ(reader.byte_order_mark(), c.bom) << c.text;
-    EXPECT_EQ(reader.crlf(), c.crlf) << c.text;
+    EXPECT_EQ(reader.line_ending(), c.ending) << c.text;
+    EXPECT_EQ(reader.crlf(), c.ending == "\r\n") << c.text;
   }
 }
 
 TEST(CsvReader, EmptyLinesAreSkippedAndLinesAreCountedThroughQuotedBreaks) {
-  std::istringstream in("a\n\n\"x\ny\",lone\rcr\n\r\nb\n\n");
-  CsvReader reader(in);
-  std::vector<std::string> cells;
-  std::vector<std::pair<long, std::vector<std::string>>> seen;
-  while (reader.next(cells)) seen.push_back({reader.line(), cells});
-  EXPECT_EQ(seen, (std::vector<std::pair<long, std::vector<std::string>>>{
-                      {1, {"a"}}, {3, {"x\ny", "lone\rcr"}}, {6, {"b"}}}));
+  struct Case {
+    std::string text;
+    std::vector<std::pair<long, std::vector<std::string>>> records;  // with their lines
+  };
+  const Case cases[] = {
+      {"a\n\n\"x\ny\",lone\rcr\n\r\nb\n\n",
+       {{1, {"a"}}, {3, {"x\ny", "lone"}}, {5, {"cr"}}, {7, {"b"}}}},
+      {"shape\r\"a\rb\"\r\rL\r", {{1, {"shape"}}, {2, {"a\rb"}}, {5, {"L"}}}},
+      {"shape\r\n\"a\r\nb\",c\r\n\r\nL\r\n", {{1, {"shape"}}, {2, {"a\r\nb", "c"}}, {5, {"L"}}}},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    CsvReader reader(in);
+    std::vector<std::string> cells;
+    std::vector<std::pair<long, std::vector<std::string>>> seen;
+    while (reader.next(cells)) seen.push_back({reader.line(), cells});
+    EXPECT_EQ(seen, c.records) << c.text;
+  }
 }
 
 TEST(CsvReader, MalformedQuotingIsReportedWithItsLine) {
@@ -61,7 +77,7 @@ TEST(CsvReader, MalformedQuotingIsReportedWithItsLine) {
       {"shape\nL,\"open\n\nstill open", 2, "unbalanced quote"},
       {"shape\n\"a\nb\",c\"d\n", 3, "quote inside an unquoted cell"},
       {"shape\n\"a\"b\n", 2, "text after a closing quote"},
-      {"shape\n\"a\"\rb\n", 2, "text after a closing quote"},
+      {"shape\n\"a\" \rb\n", 2, "text after a closing quote"},
   };
   for (const Case& c : cases) {
     try {
@@ -81,6 +97,64 @@ TEST(CsvReader, RecordsThatCrossTheReadChunkAreWhole) {
     const std::string long_cell(length, 'a');
     EXPECT_EQ(records_of(long_cell + "\r\n\"b\"\"\",c\r\n"), (Records{{long_cell}, {"b\"", "c"}}))
         << length;
+  }
+}
+
+TEST(CsvReader, ARecordBeyondTheLimitsIsRefusedAtTheLimitWithItsLine) {
+  const std::string kLong(kMaxRecordBytes, 'x');
+  struct Case {
+    std::string text;
+    std::string what;  // at line 2; "" where the record is within the limits
+  };
+  std::string quoted_lines = "\"";  // a record of many physical lines
+  for (std::size_t i = 0; i < kMaxRecordBytes / 2; ++i) quoted_lines += "a\n";
+  const Case cases[] = {
+      {"shape\n" + kLong + "\nL\n", ""},
+      {"shape\n" + kLong + "x\nL\n", "a record longer than 1 MiB, the limit"},
+      {"shape\n" + kLong.substr(3) + ",\"\"\"\",\n",
+       ""},  // commas and quotes count as cell text does
+      {"shape\n" + kLong.substr(2) + ",\"\"\"\",\n", "a record longer than 1 MiB, the limit"},
+      {"shape\n" + quoted_lines + "b\"\n", "a record longer than 1 MiB, the limit"},
+      {"shape\n" + std::string(kMaxRecordCells - 1, ',') + "\n", ""},
+      {"shape\n" + std::string(kMaxRecordCells, ',') + "\n",
+       "a record of more than 10000 cells, the limit"},
+  };
+  for (const Case& c : cases) {
+    const std::string head = c.text.substr(0, 20);
+    try {
+      const Records records = records_of(c.text);
+      EXPECT_EQ(c.what, "") << head;
+      EXPECT_GE(records.size(), 2u) << head;
+    } catch (const CsvError& e) {
+      EXPECT_EQ(e.what, c.what) << head;
+      EXPECT_EQ(e.line, 2) << head;
+    }
+  }
+}
+
+TEST(CsvReader, AReadErrorGivesTheWholeRecordsBeforeItAndNeverACutOne) {
+  struct Case {
+    std::string text;  // then the error
+    Records whole;
+  };
+  const Case cases[] = {
+      {"shape,TL1\nL,600\nL,6", {{"shape", "TL1"}, {"L", "600"}}},
+      {"shape,TL1\nL,600\n", {{"shape", "TL1"}, {"L", "600"}}},
+      {"shape,TL1\nL,\"6\n", {{"shape", "TL1"}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    testing::FailingSource source(c.text, std::errc::io_error);
+    std::istream in(&source);
+    Records records;
+    try {
+      CsvReader reader(in);
+      for (std::vector<std::string> cells; reader.next(cells);) records.push_back(cells);
+      ADD_FAILURE() << "no read error: " << c.text;
+    } catch (const CsvReadError& e) {
+      EXPECT_EQ(e.reason, std::make_error_code(std::errc::io_error).message());
+    }
+    EXPECT_EQ(records, c.whole) << c.text;
   }
 }
 

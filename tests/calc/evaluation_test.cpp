@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "calc/evaluation_text.h"
@@ -30,6 +31,35 @@ TEST(Evaluation, FailureNamesTheUnreadableInputOrElseTheLastFieldWritten) {
     EXPECT_EQ(failure_cell(e), c.cell);
     EXPECT_EQ(failure_line(e).find('\n'), std::string::npos);
     EXPECT_FALSE(e.properties);
+  }
+}
+
+// A pasted text reaches the explanation, in the window's box and on the
+// command line, only escaped and cut.
+TEST(Evaluation, ExplanationQuotesTheTypedTextAsAMessageCanShowIt) {
+  const std::string hostile = "\x1B]0;title\x07\xE2\x80\xAE" + std::string(10000, '9') + "x";
+  struct Case {
+    std::string typed;
+    std::string quoted;  // the start of the quoted text
+  };
+  const Case cases[] = {
+      {hostile, "\\x1B]0;title\\x07\\u202E999"},
+      {"\x85"
+       "1e999\n",
+       "\\x851e999"},                // a mismatch
+      {"\n1e999\r", "\\n1e999\\r"},  // read, but an overflow
+  };
+  for (const Case& c : cases) {
+    FieldStore fields = fresh_fields(kLShape);
+    fields.set_text(TT1, c.typed);
+    const Evaluation e = evaluate(kLShape, fields);
+    ASSERT_FALSE(e.ok());
+    for (const std::string& text : {e.explanation.english, e.explanation.chinese}) {
+      EXPECT_NE(text.find(c.quoted), std::string::npos) << text;
+      EXPECT_EQ(std::ranges::count_if(text, [](char ch) { return ch >= 0 && ch < 0x20; }), 0)
+          << text;
+      EXPECT_LT(text.size(), 200u);
+    }
   }
 }
 

@@ -30,6 +30,8 @@ TEST(ReadNumber, AcceptsPlainSignedDecimalAndExponentForms) {
       {"2E+2", 200},
       {"25e-1", 2.5},
       {"  180\t", 180},
+      {"600\r\n", 600},  // pasted from a spreadsheet cell
+      {"\n-1.5E3\r", -1500},
       {"0", 0},
       {"-0", 0},
       {"000123.4500", 123.45},
@@ -87,9 +89,10 @@ TEST(ReadNumber, FoldsFullWidthFormsOfAChineseInputMethod) {
 }
 
 TEST(ReadNumber, RejectsEverythingElseAsTypeMismatch) {
-  const char* cases[] = {"",       " ",   "abc",   "对称",  "1,5",      "0x10",   "inf", "nan",
-                         "1e",     "--5", "+-5",   ".",     "-",        "1e+",    "1 2", "5a",
-                         "１，５", "e5",  "1.2.3", "1e5.5", "Infinity", "\u3000", "1\n", "一"};
+  const char* cases[] = {"",       " ",   "abc",    "对称", "1,5",   "0x10",  "inf",
+                         "nan",    "1e",  "--5",    "+-5",  ".",     "-",     "1e+",
+                         "1 2",    "5a",  "１，５", "e5",   "1.2.3", "1e5.5", "Infinity",
+                         "\u3000", "1\v", "一",     "\r\n", "6\n0"};
   for (const char* text : cases) {
     const auto read = read_number(text);
     ASSERT_TRUE(std::holds_alternative<FailureCode>(read)) << '"' << text << '"';

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/csv.h"
 #include "calc/evaluation.h"
+#include "calc/schedule.h"
 #include "cli/exit_status.h"
 #include "run_calc.h"
 #include "shapes/shapes.h"
@@ -41,8 +43,8 @@ const std::string kSchedule =
 
 TEST(Batch, ScheduleRoundTripKeepsItsColumnsAndReportsEachRow) {
   const testing::Ran ran = run_calc({"--csv"}, kSchedule);
-  EXPECT_EQ(ran.status, 3) << "three rows failed";
-  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(ran.status, kExitFailure);
+  EXPECT_EQ(ran.err, "3 of 5 rows failed\n");
   ASSERT_EQ(ran.out.rfind("\xEF\xBB\xBF", 0), 0u) << "the mark is kept";
   EXPECT_EQ(std::ranges::count(ran.out, '\n'), std::ranges::count(ran.out, '\r')) << "and CRLF";
 
@@ -99,9 +101,14 @@ TEST(Batch, MalformedFileStopsWithItsLineAfterTheRowsBeforeIt) {
   const Case cases[] = {
       {"", "line 1: no header", 0},
       {"ID,TL1\n1,600\n", "line 1: the header has no shape column", 0},
-      {"shape,TL1,tl1\n", "line 1: column tl1 appears twice", 0},
-      {"shape,TL1\nL,600\nL,\"6\n00\"\nL,1,2\n", "line 5: 3 cells, the header has 2", 3},
+      {"shape,TL1,tl1\n", "line 1: columns \"TL1\" and \"tl1\" both name TL1", 0},
+      {"shape,TL1\nL,600\nL,\"6\n00\"\nL,1\"\n", "line 5: quote inside an unquoted cell", 3},
       {"shape,note\nL,\"open\nL,x\n", "line 2: unbalanced quote", 1},
+      {"id,shape,L1,T4\n",
+       "line 1: column \"T4\" is no input (inputs: TL1 TL2 TL3 TT1 TT2 TT3, also as L1 or L1(mm))",
+       0},
+      {"shape\nL\n" + std::string(kMaxRecordCells, ',') + "\nL\n",
+       "line 3: a record of more than 10000 cells, the limit", 2},
   };
   for (const Case& c : cases) {
     const testing::Ran ran = run_calc({"--csv"}, c.text);
@@ -112,12 +119,97 @@ TEST(Batch, MalformedFileStopsWithItsLineAfterTheRowsBeforeIt) {
   }
 }
 
-TEST(Batch, ExitStatusCountsFailedRowsUpTo125) {
-  for (const int bad : {1, 124, 125, 126, 300}) {
+TEST(Batch, FailedRowsGiveStatus3AndTheirCountEndsStandardError) {
+  for (const int bad : {1, 2, 300}) {
     std::string text = "shape,TL1\nL,600\n";
     for (int i = 0; i < bad; ++i) text += "L,x\n";
-    EXPECT_EQ(run_calc({"--csv"}, text).status, std::min(bad, kExitMostFailedRows)) << bad;
+    const testing::Ran ran = run_calc({"--csv"}, text);
+    EXPECT_EQ(ran.status, kExitFailure) << bad;
+    EXPECT_EQ(lines_of(ran.err).back(),
+              std::to_string(bad) + " of " + std::to_string(bad + 1) + " rows failed");
   }
+}
+
+TEST(Batch, EveryLineEndingIsReadAndWrittenBackAsTheFileHasIt) {
+  for (const std::string ending : {"\n", "\r\n", "\r"}) {
+    const std::string text = "id,shape,TL1" + ending + "KZ1,L,800" + ending + ending + "KZ2,L,x" +
+                             ending + "KZ3,T,900" + ending;
+    const testing::Ran ran = run_calc({"--csv"}, text);
+    EXPECT_EQ(ran.status, kExitFailure);
+    const Records rows = records_of(ran.out);
+    ASSERT_EQ(rows.size(), 4u) << "a row lost";
+    EXPECT_EQ(rows[1][3], "0.2196");
+    EXPECT_EQ(rows[2].back(), "13 type mismatch TL1");
+    // Every record ends as the file's do, and nothing else breaks a line.
+    std::string expected_ends;
+    for (std::size_t i = 0; i < 4; ++i) expected_ends += ending;
+    std::string ends;
+    for (char c : ran.out) {
+      if (c == '\r' || c == '\n') ends += c;
+    }
+    EXPECT_EQ(ends, expected_ends);
+  }
+}
+
+TEST(Batch, InputColumnsAreReadUnderTheNamesUsersWrite) {
+  // L 800 × 500, 200 and 250 thick, the window's A; the defaults would give 0.1836.
+  const std::string rows = "KZ1,L,800,500,200,250\n";
+  for (const std::string header :
+       {"id,shape,TL1,TL2,TT1,TT2", "id,shape,L1,L2,T1,T2", "ID,Shape,\"TL1 \",tl2,\" T1\",tt2",
+        "id,shape,L1(mm),L2 (mm),t1(MM),T2（mm）"}) {
+    const testing::Ran ran = run_calc({"--csv"}, header + "\n" + rows);
+    ASSERT_EQ(ran.status, kExitOk) << header << ran.err;
+    EXPECT_EQ(records_of(ran.out)[1][6], "0.235") << header;
+  }
+}
+
+TEST(Batch, ARowWithMoreCellsThanTheHeaderFailsAloneAndTheRestAreComputed) {
+  const testing::Ran ran = run_calc({"--csv"}, "shape,TL1\nL,600\nL,1,2\nL,700\n");
+  EXPECT_EQ(ran.status, kExitFailure);
+  EXPECT_EQ(ran.err, "1 of 3 rows failed\n");
+  const Records rows = records_of(ran.out);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), rows[0].size());
+  EXPECT_EQ(rows[2][0] + "," + rows[2][1], "L,1");
+  EXPECT_EQ(rows[2].back(), "3 cells, the header has 2");
+  EXPECT_EQ(rows[3][2], "0.2016");
+}
+
+// Computing a file kolbrant-calc wrote gives it back as it is: its result
+// columns are recomputed in place, not appended again.
+TEST(Batch, ComputingAComputedFileAgainChangesNothing) {
+  const std::string inputs[] = {
+      kSchedule,
+      "id,shape,TL1\rKZ1,L,700\rKZ2,Z,x\r",
+      "id,shape,b,h,TL1\nKZ1,L,own b,own h,800\n",  // the user's own b and h stay
+      "error,Iy,shape,TL1\nstale,1,L,900\n",
+  };
+  for (const std::string& input : inputs) {
+    const testing::Ran once = run_calc({"--csv"}, input);
+    const testing::Ran twice = run_calc({"--csv"}, once.out);
+    EXPECT_EQ(twice.out, once.out) << input;
+    EXPECT_EQ(twice.status, once.status) << input;
+  }
+  const Records user = records_of(run_calc({"--csv"}, inputs[2]).out);
+  EXPECT_EQ(user[1][2] + "," + user[1][3], "own b,own h");
+  const Records stale = records_of(run_calc({"--csv"}, inputs[3]).out);
+  EXPECT_EQ(stale[0].size(), 4 + kResultColumnCount - 2);
+  EXPECT_EQ(stale[1][0], "") << "the stale error is recomputed";
+  EXPECT_NE(stale[1][1], "1");
+}
+
+// A read error ends the run with the system's reason; the rows read whole
+// before it are computed, a row it cut is not.
+TEST(Batch, AReadErrorIsReportedWithItsReasonAndNoCutRowIsComputed) {
+  testing::FailingSource source("shape,TL1\nL,600\nL,8", std::errc::io_error);
+  std::istream in(&source);
+  std::ostringstream out, err;
+  EXPECT_EQ(run_batch(in, "columns.csv", out, err, false), kExitMalformed);
+  EXPECT_EQ(err.str(), "kolbrant-calc: cannot read columns.csv: " +
+                           std::make_error_code(std::errc::io_error).message() + "\n");
+  const Records rows = records_of(out.str());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], "600");
 }
 
 TEST(Batch, ProgressLineOnlyWhenAsked) {
@@ -184,10 +276,56 @@ TEST(Batch, RowsAreWrittenAsTheyAreReadNotAfterTheWholeFile) {
   std::istream in(&source);
   std::ostream out(&sink);
   std::ostringstream err;
-  EXPECT_EQ(run_batch(in, "pipe", out, err, false), kExitMostFailedRows);
+  EXPECT_EQ(run_batch(in, "pipe", out, err, false), kExitFailure);
   EXPECT_EQ(sink.rows(), kRows + 1);
   // One 64 KiB chunk of 10-byte rows, and the source's last piece.
   EXPECT_LE(sink.most_ahead(), 65536 / 10 + 100);
+}
+
+// Endless bytes, as from /dev/zero or a line of commas without end.
+class EndlessSource : public std::streambuf {
+ public:
+  EndlessSource(std::string head, char fill) : head_(std::move(head)), piece_(4096, fill) {}
+  std::size_t handed_out() const { return handed_out_; }
+
+ protected:
+  int_type underflow() override {
+    if (head_given_) head_.clear();  // taken by now
+    head_given_ = true;
+    std::string& piece = head_.empty() ? piece_ : head_;
+    setg(piece.data(), piece.data(), piece.data() + piece.size());
+    handed_out_ += piece.size();
+    return traits_type::to_int_type(piece[0]);
+  }
+
+ private:
+  std::string head_, piece_;
+  std::size_t handed_out_ = 0;
+  bool head_given_ = false;
+};
+
+TEST(Batch, AnEndlessRecordIsStoppedAtTheLimitWithItsLine) {
+  struct Case {
+    const char* what;
+    std::string head;
+    char fill;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"NUL bytes", "", '\0', "line 1: a record longer than 1 MiB, the limit"},
+      {"commas", "shape\nL\n", ',', "line 3: a record of more than 10000 cells, the limit"},
+      {"one cell", "shape\n", 'x', "line 2: a record longer than 1 MiB, the limit"},
+      {"quoted lines", "shape\n\"", '\n', "line 2: a record longer than 1 MiB, the limit"},
+  };
+  for (const Case& c : cases) {
+    EndlessSource source(c.head, c.fill);
+    std::istream in(&source);
+    std::ostringstream out, err;
+    EXPECT_EQ(run_batch(in, "zero", out, err, false), kExitMalformed) << c.what;
+    EXPECT_EQ(err.str(), "kolbrant-calc: zero, " + c.message + "\n") << c.what;
+    // At the limit, give or take what the reader holds at once.
+    EXPECT_LE(source.handed_out(), kMaxRecordBytes + 2 * 65536) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "calc/evaluation.h"
+#include "calc/schedule.h"
 #include "cli/exit_status.h"
 #include "run_calc.h"
 #include "shapes/shapes.h"
@@ -223,11 +227,89 @@ TEST(Usage, VersionIsOneLineWithTheProgramAndItsNumber) {
   EXPECT_EQ(ran.err, "");
 }
 
-TEST(Usage, UnreadableFileIsReportedWithStatus2) {
-  const testing::Ran ran = run_calc({"--csv", "/nonexistent/schedule.csv"});
-  EXPECT_EQ(ran.status, kExitMalformed);
-  EXPECT_EQ(lines_of(ran.err),
-            std::vector<std::string>{"kolbrant-calc: cannot read /nonexistent/schedule.csv"});
+// What the user typed reaches the terminal escaped and cut, whichever message
+// quotes it.
+TEST(Usage, MessagesQuoteTheUsersTextEscapedAndCut) {
+  const std::string hostile = "\x1B]0;pwned\x07\xC2\x9B\xE2\x80\xAE\xFF" + std::string(10000, 'x');
+  const std::string field = "TT1=" + hostile, option = "--" + hostile, shape_field = hostile + "=1";
+  const std::vector<std::vector<std::string_view>> runs = {
+      {hostile}, {"L", field}, {"L", hostile}, {"L", shape_field}, {option}, {"--csv", hostile}};
+  for (const auto& args : runs) {
+    const testing::Ran ran = run_calc(args);
+    ASSERT_EQ(lines_of(ran.err).size(), 1u) << ran.err.substr(0, 100);
+    EXPECT_EQ(std::ranges::count_if(ran.err, [](char c) { return c >= 0 && c < 0x20; }), 1)
+        << "only the line end: " << ran.err.substr(0, 100);
+    EXPECT_EQ(ran.err.find("\xC2\x9B"), std::string::npos);
+    EXPECT_EQ(ran.err.find("\xE2\x80\xAE"), std::string::npos);
+    EXPECT_NE(ran.err.find("\\x1B]0;pwned\\x07\\u009B\\u202E\\xFF"), std::string::npos)
+        << ran.err.substr(0, 100);
+    EXPECT_LT(ran.err.size(), 500u);
+  }
+}
+
+TEST(Usage, AnUnreadableFileIsReportedWithTheSystemsReasonAndStatus2) {
+  const std::string directory = ::testing::TempDir();
+  const std::pair<std::string, std::errc> cases[] = {
+      {"/nonexistent/schedule.csv", std::errc::no_such_file_or_directory},
+      {directory, std::errc::is_a_directory},
+  };
+  for (const auto& [path, error] : cases) {
+    const testing::Ran ran = run_calc({"--csv", path});
+    EXPECT_EQ(ran.status, kExitMalformed);
+    EXPECT_EQ(lines_of(ran.err),
+              std::vector<std::string>{"kolbrant-calc: cannot read " + path + ": " +
+                                       std::make_error_code(error).message()});
+    EXPECT_EQ(ran.out, "");
+  }
+}
+
+TEST(Usage, HelpSaysWhichHeaderNamesAreInputsAndEveryExitStatus) {
+  const std::string help = run_calc({"--help"}).out;
+  for (const char* said :
+       {"TL1", "L1(mm)", "any case", "L1(cm)", "1 MiB", "10000 cells", "CR LF or CR",
+        "0 when I1 = I2", "0 全部算出", "1 用法错误", "2 输入无法读取或格式错误",
+        "3 有截面计算失败", "N of M rows failed", "4 无法写出结果"}) {
+    EXPECT_NE(help.find(said), std::string::npos) << said;
+  }
+  std::string results;
+  for (std::size_t r = 0; r < kResultColumnCount; ++r) {
+    results.append(" ").append(result_column_name(r));
+  }
+  EXPECT_NE(help.find(results), std::string::npos) << "every result column, in order";
+}
+
+// Every write and the final flush are checked: a full disk, a closed or
+// refused output ends the run with status 4 and the reason.
+TEST(Output, AWriteThatFailsIsReportedWithStatus4) {
+  using Failing = testing::FailingSink::Failing;
+  struct Case {
+    std::vector<std::string_view> args;
+    Failing how;
+    std::string reason;
+  };
+  const std::string full = std::make_error_code(std::errc::no_space_on_device).message();
+  const Case cases[] = {
+      {{"L"}, {0}, full},
+      {{"L"}, {30}, full},                  // mid-line
+      {{"L"}, {100000, true, true}, full},  // the final flush
+      {{"--trace", "Z"}, {10}, full},
+      {{"--help"}, {0}, full},
+      {{"--csv"}, {0}, full},
+      {{"--csv"}, {250}, full},  // mid-row
+      {{"--csv"}, {100000, true, true}, full},
+      {{"L"}, {0, false}, "write error"},  // a buffer that refuses without a reason
+      {{"--csv"}, {250, false}, "write error"},
+      {{"--csv"}, {100000, false, true}, "write error"},
+  };
+  for (const Case& c : cases) {
+    testing::FailingSink sink(c.how);
+    std::istringstream in("shape,TL1\nL,600\nL,700\nL,800\nL,900\nL,x\n");
+    const testing::Ran ran = testing::run_calc_with(c.args, *in.rdbuf(), sink);
+    EXPECT_EQ(ran.status, kExitOutput) << c.args[0] << " " << c.how.capacity;
+    EXPECT_EQ(lines_of(ran.err).back(), "kolbrant-calc: cannot write the output: " + c.reason)
+        << c.args[0] << " " << c.how.capacity;
+    EXPECT_LE(sink.written().size(), c.how.capacity);
+  }
 }
 
 }  // namespace

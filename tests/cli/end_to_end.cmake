@@ -2,11 +2,11 @@ cmake_minimum_required(VERSION 3.25)
 
 # Runs the built kolbrant-calc on a small schedule: the window's results for
 # the default L (A 0.1836, x and y 213.53, Ix and Iy 0.0054053, b and h 505),
-# one failed row and the exit status that counts it.
+# one failed row, the exit status for failed rows and their count.
 execute_process(COMMAND "${CALC}" --csv "${SCHEDULE}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 1)
-  message(FATAL_ERROR "exit status ${status}, expected 1 (one failed row)\n${err}")
+if(NOT status EQUAL 3 OR NOT err STREQUAL "1 of 3 rows failed\n")
+  message(FATAL_ERROR "exit status ${status}, expected 3 (a failed row)\n${err}")
 endif()
 string(REPLACE "\n" ";" lines "${out}")
 list(LENGTH lines count)

@@ -2,7 +2,7 @@
 // It never crashes; a malformed file ends with exit status 2 and a message
 // naming a line; anything else is well-formed CSV of as many cells in every
 // row as in its header, which reads back cell for cell after being written
-// again.
+// again, and which computed once more comes out the same.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(input);
   std::ostringstream out, err;
   const int status = cli::run_batch(in, "fuzz", out, err, false);
-  require(status >= 0 && status <= 125, "exit status in 0..125", input);
+  require(status == 0 || status == 2 || status == 3, "exit status 0, 2 or 3", input);
   if (status == 2 && out.str().empty()) {
     require(err.str().find("line") != std::string::npos, "a malformed file names its line",
             err.str());
@@ -59,5 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.end_row();
   }
   require(read_all(again.str()) == rows, "written cells read back unchanged", again.str());
+
+  // Its result columns are recomputed in place; only a row cut to the
+  // header's width is computed anew the second time.
+  if (status == 2 || out.str().find("cells, the header has") != std::string::npos) return 0;
+  std::istringstream computed(out.str());
+  std::ostringstream twice, err_twice;
+  const int status_twice = cli::run_batch(computed, "fuzz", twice, err_twice, false);
+  require(twice.str() == out.str(), "a computed file computes to itself", out.str());
+  require(status_twice == status, "with the same exit status", out.str());
   return 0;
 }

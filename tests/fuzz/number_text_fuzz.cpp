@@ -44,7 +44,7 @@ void agrees_with_strtod(std::string_view text, const std::variant<double, Failur
   const double value = std::strtod(s.c_str(), &end);
   if (const auto* v = std::get_if<double>(&read)) {
     require(value == *v, "the reader gives the value strtod gives", text);
-    require(std::string_view(end).find_first_not_of(" \t") == std::string_view::npos,
+    require(std::string_view(end).find_first_not_of(" \t\r\n") == std::string_view::npos,
             "strtod reads the whole text the reader takes", text);
   } else {
     require(std::isinf(value), "a text read as an overflow is beyond a double for strtod too",

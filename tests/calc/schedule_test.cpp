@@ -1,0 +1,168 @@
+#include "calc/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shapes/shapes.h"
+
+namespace kolbrant {
+namespace {
+
+using Header = std::vector<std::string>;
+
+// The names users write for an input, and names that are none.
+TEST(ScheduleHeader, ReadsTheNamesUsersWriteForAnInput) {
+  struct Case {
+    const char* cell;
+    ColumnRole role;
+    Field input = Field::TL1;
+  };
+  const Case cases[] = {
+      {"TL1", ColumnRole::Input, Field::TL1},
+      {"tl1", ColumnRole::Input, Field::TL1},
+      {" TL1 ", ColumnRole::Input, Field::TL1},
+      {"\tL1", ColumnRole::Input, Field::TL1},
+      {"L1(mm)", ColumnRole::Input, Field::TL1},
+      {"l1 ( MM )", ColumnRole::Input, Field::TL1},
+      {"L1（mm）", ColumnRole::Input, Field::TL1},
+      {"L2", ColumnRole::Input, Field::TL2},
+      {"tl3", ColumnRole::Input, Field::TL3},
+      {"T1", ColumnRole::Input, Field::TT1},
+      {"TT2", ColumnRole::Input, Field::TT2},
+      {"t3(mm)", ColumnRole::Input, Field::TT3},
+      {"id", ColumnRole::PassThrough},
+      {"L", ColumnRole::PassThrough},
+      {"TL", ColumnRole::PassThrough},
+      {"Ltr", ColumnRole::PassThrough},
+      {"note (T1)", ColumnRole::PassThrough},
+      {"", ColumnRole::PassThrough},
+  };
+  for (const Case& c : cases) {
+    const Header header = {"shape", c.cell};
+    const ScheduleColumns columns = read_header(header);
+    EXPECT_EQ(columns.cells[1].role, c.role) << '"' << c.cell << '"';
+    if (c.role == ColumnRole::Input) {
+      EXPECT_EQ(columns.cells[1].index, index(c.input)) << c.cell;
+      EXPECT_EQ(columns.inputs[index(c.input)], 1u) << c.cell;
+    }
+  }
+  for (const char* shape : {"shape", "Shape", " SHAPE\t"}) {
+    EXPECT_EQ(read_header(Header{"id", shape}).shape, 1u) << shape;
+  }
+}
+
+TEST(ScheduleHeader, NamesTheColumnThatMakesItUnreadable) {
+  const std::string kNoInput =
+      " is no input (inputs: TL1 TL2 TL3 TT1 TT2 TT3, also as L1 or L1(mm))";
+  struct Case {
+    Header header;
+    std::string what;
+  };
+  const Case cases[] = {
+      {{"shape", "T4"}, "column \"T4\"" + kNoInput},
+      {{"shape", "TL7"}, "column \"TL7\"" + kNoInput},
+      {{"shape", "L1(cm)"}, "column \"L1(cm)\"" + kNoInput},
+      {{"shape", "L0"}, "column \"L0\"" + kNoInput},
+      {{"shape", "tt12"}, "column \"tt12\"" + kNoInput},
+      {{"shape", "L1mm"}, "column \"L1mm\"" + kNoInput},
+      {{"shape", "TL1", " L1(mm)"}, "columns \"TL1\" and \" L1(mm)\" both name TL1"},
+      {{"shape", "t2", "TT2"}, "columns \"t2\" and \"TT2\" both name TT2"},
+      {{"Shape", "id", "shape "}, "columns \"Shape\" and \"shape \" both name shape"},
+      {{"id", "TL1"}, "the header has no shape column"},
+      {{"shape", "T4\x1B[2J"}, "column \"T4\\x1B[2J\"" + kNoInput},
+  };
+  for (const Case& c : cases) {
+    try {
+      read_header(c.header);
+      ADD_FAILURE() << "accepted: " << c.what;
+    } catch (const HeaderError& e) {
+      EXPECT_EQ(e.what, c.what);
+    }
+  }
+}
+
+// The header of the computed schedule, as a writer lays it out.
+Header computed_header(const Header& header) {
+  const ScheduleColumns columns = read_header(header);
+  Header out;
+  for (std::size_t c = 0; c < columns.width(); ++c) {
+    out.emplace_back(output_header(columns, header, c));
+  }
+  return out;
+}
+
+TEST(ScheduleHeader, AComputedFileKeepsItsResultColumnsInPlace) {
+  const Header plain = {"id", "shape", "TL1"};
+  const Header computed = computed_header(plain);
+  ASSERT_EQ(computed.size(), plain.size() + kResultColumnCount);
+  const ScheduleColumns again = read_header(computed);
+  EXPECT_TRUE(again.appended.empty());
+  EXPECT_EQ(computed_header(computed), computed);
+  for (std::size_t r = 0; r < kResultColumnCount; ++r) {
+    ASSERT_EQ(again.results[r], plain.size() + r) << result_column_name(r);
+    EXPECT_EQ(again.cells[plain.size() + r].role, ColumnRole::Result);
+    EXPECT_EQ(again.cells[plain.size() + r].index, r);
+  }
+
+  // Moved about, with blanks, and some left out: found by name all the same;
+  // those missing come after the rest.
+  const Header moved = {" error ", "shape", "Iy", "id", "A"};
+  const ScheduleColumns m = read_header(moved);
+  EXPECT_EQ(m.results[kResultColumnCount - 1], 0u);
+  EXPECT_EQ(m.cells[2].role, ColumnRole::Result);
+  EXPECT_EQ(m.cells[3].role, ColumnRole::PassThrough);
+  EXPECT_EQ(m.cells[4].role, ColumnRole::Result);
+  EXPECT_EQ(m.appended.size(), kResultColumnCount - 3);
+  EXPECT_EQ(computed_header(computed_header(moved)), computed_header(moved));
+}
+
+TEST(ScheduleHeader, AColumnNamedLikeAResultIsTheUsersOwnInAFileNotComputed) {
+  // A "b" of the user's (and "ix", which differs from "Ix" only in case).
+  const Header own = {"id", "shape", "b", "ix", "IX"};
+  const ScheduleColumns columns = read_header(own);
+  for (std::size_t c = 2; c < own.size(); ++c) {
+    EXPECT_EQ(columns.cells[c].role, ColumnRole::PassThrough) << own[c];
+  }
+  EXPECT_EQ(columns.appended.size(), kResultColumnCount);
+
+  // Computed, the file has its own "b" and the result "b"; the last is the
+  // result, and so on every run.
+  const Header computed = computed_header(own);
+  const ScheduleColumns again = read_header(computed);
+  EXPECT_EQ(again.cells[2].role, ColumnRole::PassThrough);
+  EXPECT_EQ(again.cells[3].role, ColumnRole::PassThrough);
+  EXPECT_EQ(again.cells[4].role, ColumnRole::PassThrough);
+  EXPECT_TRUE(again.appended.empty());
+  EXPECT_EQ(computed_header(computed), computed);
+}
+
+TEST(ScheduleRow, ARowWithMoreCellsThanTheHeaderFailsAloneAndStaysInItsColumns) {
+  const Header header = {"id", "shape", "TL1"};
+  const ScheduleColumns columns = read_header(header);
+  ScheduleRow row(all_shapes());
+  struct Case {
+    Header cells;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"KZ1", "L", "600", "extra", "more"}, "5 cells, the header has 3"},
+      {{"KZ1", "L", "600", ""}, "4 cells, the header has 3"},
+      {{"KZ1", "L"}, "13 type mismatch TL1"},  // as many as given; the rest empty
+      {{"KZ1", " l ", "600"}, ""},
+      {{"KZ1", "\xE2\x80\xAEQ"}, "unknown shape \\u202EQ"},
+  };
+  for (const Case& c : cases) {
+    row.compute(columns, c.cells);
+    EXPECT_EQ(row.cell(kResultColumnCount - 1), c.error);
+    EXPECT_EQ(row.ok(), c.error.empty());
+    for (std::size_t col = 0; col < header.size(); ++col) {
+      EXPECT_EQ(row.output_cell(columns, c.cells, col), col < c.cells.size() ? c.cells[col] : "");
+    }
+    EXPECT_EQ(row.output_cell(columns, c.cells, header.size()), c.error.empty() ? "0.1836" : "");
+  }
+}
+
+}  // namespace
+}  // namespace kolbrant
