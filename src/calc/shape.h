@@ -54,11 +54,34 @@ struct Leg {
   Field thickness;                // the leg's thickness (肢厚)
 };
 
+// A point of a section in the outline's axes.
+struct SectionPoint {
+  double u, v;
+};
+
+// Where a drawing of the section puts the line of one dimension: outside the
+// section on one side (tier 0 nearest it, each tier one step further out), or
+// across the section through the two points, as a web's thickness is shown.
+enum class DimensionSide { Below, Above, Left, Right, Across };
+
+// One input as a drawing of the section measures it: between two points on
+// the outline, horizontally for a line below or above, vertically for one at
+// the left or the right, and from one point to the other across. The sides
+// follow the shape's picture in its window. Like the outline's, the formulas
+// hold in any unit: the points come in the unit of the dimensions given.
+struct DimensionLine {
+  Field input;
+  SectionPoint from, to;
+  DimensionSide side;
+  int tier = 0;
+};
+
 // Everything particular to one section shape: the facts every front end
 // uses, and the design of its calculator window, which only the window
 // program reads.
 struct Shape {
-  std::string_view name;  // Latin name: "L", "T", "I", "channel", "Z", "cross"
+  std::string_view name;          // Latin name: "L", "T", "I", "channel", "Z", "cross"
+  std::string_view chinese_name;  // "L型截面", as a drawing of the section names it
   std::span<const std::string_view> aliases = {};  // other names users type: "I1", "["
   std::span<const Input> inputs;                   // in the order the input step reads them
   void (*stage)(const Dimensions&, FieldStore&);
@@ -67,6 +90,8 @@ struct Shape {
   Outline (*outline)(const Dimensions&);
   // The legs JGJ 149 rules on; empty where its rules do not cover the shape.
   std::span<const Leg> legs;
+  // Every input as a dimension of the outline, for the same inputs.
+  std::vector<DimensionLine> (*dimension_lines)(const Dimensions&);
   const WindowDesign* window;
 };
 

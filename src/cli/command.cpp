@@ -11,6 +11,7 @@
 #include "calc/safe_text.h"
 #include "calc/schedule.h"
 #include "cli/batch.h"
+#include "cli/dxf_export.h"
 #include "cli/exit_status.h"
 #include "cli/file_io.h"
 #include "cli/single.h"
@@ -47,7 +48,8 @@ int run_csv(std::span<const std::string_view> operands, Console console) {
   return run_batch(in, path, console.out, console.err, console.err_is_terminal);
 }
 
-int run_one(std::span<const std::string_view> operands, bool trace, Console console) {
+int run_one(std::span<const std::string_view> operands, bool trace,
+            std::optional<std::string_view> dxf, Console console) {
   if (operands.empty()) return usage_error(console.err, "no shape given");
   const Shape* shape = shape_named(operands.front());
   if (shape == nullptr) {
@@ -75,6 +77,7 @@ int run_one(std::span<const std::string_view> operands, bool trace, Console cons
     }
     typed.push_back({*field, std::string(arg.substr(eq + 1))});
   }
+  if (dxf) return run_dxf(*dxf, *shape, typed, console.err);
   return run_single(*shape, typed, trace, console.out, console.err);
 }
 
@@ -92,6 +95,8 @@ std::string help_text() {
          "  kolbrant-calc --trace SHAPE [FIELD=TEXT]...  计算中的每次字段写入 / every field write\n"
          "  kolbrant-calc --csv [FILE]                   CSV 柱表，缺省读标准输入 / a CSV schedule,"
          " standard input by default\n"
+         "  kolbrant-calc --dxf FILE.dxf SHAPE [FIELD=TEXT]...  截面图 DXF（毫米）/ the section's"
+         " drawing as DXF (mm)\n"
          "  kolbrant-calc --version                      显示版本 / the version\n"
          "\n"
          "SHAPE  " +
@@ -125,7 +130,8 @@ std::string help_text() {
          "  2 输入无法读取或格式错误，或内存不足 / the input could not be read or is malformed"
          " (standard error says where), or memory ran out\n"
          "  3 有截面计算失败 / one or more sections failed (--csv: \"N of M rows failed\" ends"
-         " standard error)\n"
+         " standard error);\n"
+         "    --dxf: 也用于不构成实际截面的输入 / also inputs that describe no real section\n"
          "  4 无法写出结果 / the output could not be written\n";
 }
 
@@ -133,6 +139,7 @@ namespace {
 
 int run_command(std::span<const std::string_view> args, Console console) {
   bool trace = false, csv = false;
+  std::optional<std::string_view> dxf;
   std::vector<std::string_view> operands;
   for (std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -144,8 +151,12 @@ int run_command(std::span<const std::string_view> args, Console console) {
       return kExitOk;
     }
   }
-  for (std::string_view arg : args) {
-    if (arg == "--trace") {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--dxf") {
+      if (i + 1 == args.size()) return usage_error(console.err, "--dxf needs a FILE");
+      dxf = args[++i];
+    } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--csv") {
       csv = true;
@@ -156,7 +167,10 @@ int run_command(std::span<const std::string_view> args, Console console) {
     }
   }
   if (csv && trace) return usage_error(console.err, "--csv and --trace do not go together");
-  return csv ? run_csv(operands, console) : run_one(operands, trace, console);
+  if (dxf && (csv || trace)) {
+    return usage_error(console.err, "--dxf goes with neither --csv nor --trace");
+  }
+  return csv ? run_csv(operands, console) : run_one(operands, trace, dxf, console);
 }
 
 std::string reason(const std::system_error& e) {

@@ -53,6 +53,23 @@ Outline outline(const Dimensions& d) {
   return {{0, 0, L2, T2}, {0, T2, T3, (L3 - T1) - T2}, {0, L3 - T1, L1, T1}};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
+               T2 = d.T2.value(), T3 = d.T3.value();
+  const double web_middle = T2 + ((L3 - T1) - T2) / 2;
+  using enum DimensionSide;
+  // clang-format off
+  return {
+      {TL1, {0, L3}, {L1, L3}, Above},
+      {TL2, {0, 0}, {L2, 0}, Below},
+      {TL3, {L2, 0}, {L1, L3}, Right},
+      {TT1, {0, L3 - T1}, {0, L3}, Left},
+      {TT2, {0, 0}, {0, T2}, Left},
+      {TT3, {0, web_middle}, {T3, web_middle}, Across},
+  };
+  // clang-format on
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text before the first Compute (inputs: the defaults)
@@ -94,12 +111,14 @@ const WindowDesign kWindow{
 
 const Shape kChannelShape{
     .name = "channel",
+    .chinese_name = "[型截面",
     .aliases = kAliases,
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
     .legs = {},  // JGJ 149 rules on L, T, cross and Z sections only
+    .dimension_lines = dimension_lines,
     .window = &kWindow,
 };
 

@@ -50,6 +50,21 @@ Outline outline(const Dimensions& d) {
   return {{0, arm_v, L1, T1}, {arm_u, 0, T2, arm_v}, {arm_u, arm_v + T1, T2, arm_v}};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
+  const double arm_u = (L1 - T2) / 2, arm_v = (L2 - T1) / 2;
+  const double top = (arm_v + T1) + arm_v;
+  using enum DimensionSide;
+  // clang-format off
+  return {
+      {TL1, {0, arm_v}, {L1, arm_v}, Below},
+      {TL2, {arm_u + T2, 0}, {arm_u + T2, top}, Right},
+      {TT1, {0, arm_v}, {0, arm_v + T1}, Left},
+      {TT2, {arm_u, top}, {arm_u + T2, top}, Above},
+  };
+  // clang-format on
+}
+
 // Results show their text until the first Compute; inputs, the defaults above.
 // clang-format off
 constexpr FieldRow kFields[] = {
@@ -89,12 +104,14 @@ const WindowDesign kWindow{
 
 const Shape kCrossShape{
     .name = "cross",
+    .chinese_name = "十型截面",
     .aliases = kAliases,
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
     .legs = kLegs,
+    .dimension_lines = dimension_lines,
     .window = &kWindow,
 };
 

@@ -48,6 +48,23 @@ Outline outline(const Dimensions& d) {
   return {{-L2 / 2, 0, L2, T2}, {-T3 / 2, T2, T3, (L3 - T1) - T2}, {-L1 / 2, L3 - T1, L1, T1}};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
+               T2 = d.T2.value(), T3 = d.T3.value();
+  const double web_middle = T2 + ((L3 - T1) - T2) / 2;
+  using enum DimensionSide;
+  // clang-format off
+  return {
+      {TL1, {-L1 / 2, L3}, {L1 / 2, L3}, Above},
+      {TL2, {-L2 / 2, 0}, {L2 / 2, 0}, Below},
+      {TL3, {L2 / 2, 0}, {L1 / 2, L3}, Right},
+      {TT1, {-L1 / 2, L3 - T1}, {-L1 / 2, L3}, Left},
+      {TT2, {-L2 / 2, 0}, {-L2 / 2, T2}, Left},
+      {TT3, {-T3 / 2, web_middle}, {T3 / 2, web_middle}, Across},
+  };
+  // clang-format on
+}
+
 // Results show their text until the first Compute; inputs, the defaults above.
 // clang-format off
 constexpr FieldRow kFields[] = {
@@ -89,11 +106,13 @@ const WindowDesign kWindow{
 
 const Shape kIShape{
     .name = "I",
+    .chinese_name = "I型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
     .legs = {},  // JGJ 149 rules on L, T, cross and Z sections only
+    .dimension_lines = dimension_lines,
     .window = &kWindow,
 };
 

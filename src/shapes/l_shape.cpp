@@ -49,6 +49,19 @@ Outline outline(const Dimensions& d) {
   return {{0, 0, L1, T1}, {0, T1, T2, L2 - T1}};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
+  using enum DimensionSide;
+  // clang-format off
+  return {
+      {TL1, {0, 0}, {L1, 0}, Below},
+      {TL2, {0, 0}, {0, L2}, Left},
+      {TT1, {L1, 0}, {L1, T1}, Right},
+      {TT2, {0, L2}, {T2, L2}, Above},
+  };
+  // clang-format on
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text before the first Compute (inputs: the defaults)
@@ -88,11 +101,13 @@ const WindowDesign kWindow{
 
 const Shape kLShape{
     .name = "L",
+    .chinese_name = "L型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
     .legs = kLegs,
+    .dimension_lines = dimension_lines,
     .window = &kWindow,
 };
 

@@ -49,6 +49,23 @@ Outline outline(const Dimensions& d) {
   return {{L1, 0, T1, L3}, {0, L3, (L1 + L2) + T1, T2}};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
+               T2 = d.T2.value();
+  const double right = (L1 + L2) + T1, top = L3 + T2;
+  using enum DimensionSide;
+  // The flange's overhangs and the stem between them in one chain along the top.
+  // clang-format off
+  return {
+      {TL1, {0, top}, {L1, top}, Above},
+      {TL2, {L1 + T1, top}, {right, top}, Above},
+      {TL3, {L1 + T1, 0}, {L1 + T1, L3}, Right},
+      {TT1, {L1, top}, {L1 + T1, top}, Above},
+      {TT2, {right, L3}, {right, top}, Right},
+  };
+  // clang-format on
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text before the first Compute (inputs: the defaults)
@@ -89,11 +106,13 @@ const WindowDesign kWindow{
 
 const Shape kTShape{
     .name = "T",
+    .chinese_name = "T型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = {},  // none
     .outline = outline,
     .legs = kLegs,
+    .dimension_lines = dimension_lines,
     .window = &kWindow,
 };
 

@@ -63,6 +63,24 @@ Outline outline(const Dimensions& d) {
   return {{0, L3 - T1, o1, T1}, {o1, 0, T3, L3}, {L1, 0, o2, T2}};
 }
 
+std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
+  const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value();
+  const double T1 = d.T1.value(), T2 = d.T2.value(), T3 = d.T3.value();
+  const double o1 = L1 - T3, right = L1 + (L2 - T3);
+  const double web_middle = T2 + ((L3 - T1) - T2) / 2;  // clear of both flanges
+  using enum DimensionSide;
+  // clang-format off
+  return {
+      {TL1, {0, L3}, {L1, L3}, Above},
+      {TL2, {o1, 0}, {right, 0}, Below},
+      {TL3, {right, 0}, {L1, L3}, Right, 1},
+      {TT1, {0, L3 - T1}, {0, L3}, Left},
+      {TT2, {right, 0}, {right, T2}, Right},
+      {TT3, {o1, web_middle}, {L1, web_middle}, Across},
+  };
+  // clang-format on
+}
+
 // clang-format off
 constexpr FieldRow kFields[] = {
     // field   box          captioned  text before the first Compute (inputs: the defaults)
@@ -104,11 +122,13 @@ const WindowDesign kWindow{
 
 const Shape kZShape{
     .name = "Z",
+    .chinese_name = "Z型截面",
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
     .outline = outline,
     .legs = kLegs,
+    .dimension_lines = dimension_lines,
     .window = &kWindow,
 };
 

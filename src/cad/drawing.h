@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/shape.h"
+
+namespace kolbrant::cad {
+
+// The layers of a drawing, by what they hold.
+enum class Layer { Section, CentroidalAxes, PrincipalAxes, Dimensions };
+
+// "截面", "形心轴", "主轴", "尺寸".
+std::string_view layer_name(Layer layer);
+
+inline constexpr Layer kDrawingLayers[] = {Layer::Section, Layer::CentroidalAxes,
+                                           Layer::PrincipalAxes, Layer::Dimensions};
+
+// What a drawing is made of, in millimetres. Texts are UTF-8; angles in
+// degrees, counter-clockwise.
+struct ClosedPolyline {
+  Layer layer;
+  std::vector<SectionPoint> corners;
+};
+struct Mark {
+  Layer layer;
+  SectionPoint at;
+};
+struct Segment {
+  Layer layer;
+  SectionPoint from, to;
+};
+struct Label {
+  Layer layer;
+  SectionPoint at;  // the middle of the baseline, or its start when not centred
+  double height;
+  double angle;
+  std::string text;
+  bool centred = true;
+};
+struct Paragraphs {
+  Layer layer;
+  SectionPoint top_left;
+  double height;
+  std::vector<std::string> lines;
+};
+struct BlockInsert {
+  Layer layer;
+  std::string block;
+  SectionPoint at;
+};
+// A linear dimension between two points, measured along `angle` (0 or 90),
+// its line through `line_at`; its picture is the block of that name.
+struct LinearDimension {
+  Layer layer;
+  std::string block;
+  SectionPoint first, second, line_at, text_at;
+  double angle;
+  double measured;
+  double scale;  // of the dimension style, whose sizes suit a text 2.5 high
+};
+
+using Entity =
+    std::variant<ClosedPolyline, Mark, Segment, Label, Paragraphs, BlockInsert, LinearDimension>;
+
+struct Block {
+  std::string name;
+  bool anonymous;  // a dimension's picture
+  std::vector<Entity> entities;
+};
+
+// The text height of the dimension style at a scale of 1.
+inline constexpr double kStyleTextHeight = 2.5;
+
+struct Drawing {
+  std::vector<Block> blocks;
+  std::vector<Entity> model;
+};
+
+// A box around what is drawn.
+struct Bounds {
+  double min_u = 0, min_v = 0, max_u = 0, max_v = 0;
+  bool empty = true;
+
+  void add(SectionPoint p);
+  double width() const { return max_u - min_u; }
+  double height() const { return max_v - min_v; }
+};
+
+}  // namespace kolbrant::cad

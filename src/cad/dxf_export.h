@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cad/section_drawing.h"
+#include "calc/evaluation.h"
+#include "calc/field.h"
+#include "calc/field_store.h"
+#include "calc/shape.h"
+
+namespace kolbrant::cad {
+
+// An input of a section as typed in its window (millimetres).
+struct TypedInput {
+  Field field;
+  std::string text;
+};
+
+// Why a drawing was not written, or a section not drawn.
+struct ExportProblem {
+  enum class Kind {
+    Failed,      // the computation failed
+    NotReal,     // the inputs describe no real section, or no single outline
+    Unwritable,  // the file could not be written
+  };
+  Kind kind;
+  std::string chinese;
+  std::string english;
+};
+
+// What the drawing of a section shows, or why the section cannot be drawn:
+// from the fields and the evaluation that evaluate() left them with.
+std::variant<SectionSketch, ExportProblem> sketch_section(const Shape& shape,
+                                                          const FieldStore& fields,
+                                                          const Evaluation& evaluation);
+
+// Writes the drawing of one section as DXF, in millimetres with the origin
+// at the lower left corner of the outline: the outline as one closed
+// polyline on layer 截面, the centroid and its axes on 形心轴, the principal
+// axes on 主轴, a dimension for each input and a text with the shape, A, Ix
+// and Iy on 尺寸. Inputs not given keep the shape's defaults. Nothing when
+// the file is written; else why not: a failed computation, inputs that
+// describe no real section, or the system's reason why the file could not be
+// written. The file is replaced whole or not at all.
+std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
+                                                const Shape& shape,
+                                                std::span<const TypedInput> inputs);
+
+// The same for a section already evaluated, as a window holds it: `fields` as
+// evaluate() left them.
+std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
+                                                const Shape& shape, const FieldStore& fields,
+                                                const Evaluation& evaluation);
+
+// One row of a column schedule: its id (the first column) and its section.
+struct ScheduleSection {
+  std::string id;
+  const Shape* shape;  // null for a shape cell that names none: the row is left out
+  std::vector<TypedInput> inputs;
+};
+
+struct LeftOut {
+  std::string id;
+  ExportProblem why;
+};
+
+struct ScheduleExport {
+  std::optional<ExportProblem> error;  // nothing was written
+  std::vector<LeftOut> left_out;       // rows not drawn, in their order
+  std::size_t drawn = 0;
+};
+
+// Writes every section of the schedule that computes to a real section into
+// one drawing: each a block named after its id (made safe and unique for a
+// block name), inserted on a grid with the id under it. Rows that fail or
+// whose inputs describe no real section are left out and listed; when none
+// is left, nothing is written.
+ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
+                                   std::span<const ScheduleSection> rows);
+
+}  // namespace kolbrant::cad

@@ -1,0 +1,421 @@
+#include "cad/dxf_file.h"
+
+#include <dl_dxf.h>
+#include <dl_writer_ascii.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <system_error>
+
+#include "cad/utf8.h"
+
+namespace kolbrant::cad {
+
+namespace {
+
+constexpr int kByLayer = 256;
+constexpr char kStyle[] = "Standard";
+
+// Colour and line type of each layer, as structural drawings use them: the
+// outline white, axes as red and magenta centre lines, dimensions green.
+struct LayerLook {
+  Layer layer;
+  int colour;
+  const char* linetype;
+};
+constexpr LayerLook kLooks[] = {
+    {Layer::Section, 7, "CONTINUOUS"},
+    {Layer::CentroidalAxes, 1, "CENTER"},
+    {Layer::PrincipalAxes, 6, "CENTER"},
+    {Layer::Dimensions, 3, "CONTINUOUS"},
+};
+
+DL_Attributes attributes(Layer layer) {
+  return DL_Attributes(dxf_text(layer_name(layer)), kByLayer, -1, -1, "BYLAYER");
+}
+
+class Writer {
+ public:
+  Writer(const Drawing& drawing, DL_WriterA& dw, DL_Dxf& dxf)
+      : drawing_(drawing), dw_(dw), dxf_(dxf) {
+    for (const Entity& e : drawing.model) extent(e);
+  }
+
+  // `seed` is the header's $HANDSEED, which must exceed every handle.
+  void write(unsigned long seed) {
+    // dxflib's own header gives every file the seed FFFF, fewer handles than
+    // a large schedule takes; the same header otherwise.
+    dw_.dxfString(999, "dxflib " DL_VERSION);
+    dw_.sectionHeader();
+    dw_.dxfString(9, "$ACADVER");
+    dw_.dxfString(1, "AC1015");
+    dw_.dxfString(9, "$HANDSEED");
+    dw_.dxfHex(5, static_cast<int>(seed));
+    dw_.dxfString(9, "$INSUNITS");
+    dw_.dxfInt(70, 4);  // millimetres
+    dw_.dxfString(9, "$MEASUREMENT");
+    dw_.dxfInt(70, 1);  // metric
+    dw_.dxfString(9, "$DWGCODEPAGE");
+    dw_.dxfString(3, "ANSI_936");
+    dw_.dxfString(9, "$TEXTSTYLE");
+    dw_.dxfString(7, kStyle);
+    dw_.dxfString(9, "$DIMSTYLE");
+    dw_.dxfString(2, kStyle);
+    if (!bounds_.empty) {
+      dw_.dxfString(9, "$EXTMIN");
+      dw_.coord(10, bounds_.min_u, bounds_.min_v);
+      dw_.dxfString(9, "$EXTMAX");
+      dw_.coord(10, bounds_.max_u, bounds_.max_v);
+    }
+    dw_.sectionEnd();
+
+    dw_.sectionTables();
+    viewport();
+    linetypes();
+    layers();
+    text_style();
+    dxf_.writeView(dw_);
+    dxf_.writeUcs(dw_);
+    dw_.tableAppid(1);
+    dxf_.writeAppid(dw_, "ACAD");
+    dw_.tableEnd();
+    dimension_style();
+    dxf_.writeBlockRecord(dw_);
+    for (const Block& b : drawing_.blocks) dxf_.writeBlockRecord(dw_, dxf_text(b.name));
+    dw_.tableEnd();
+    dw_.sectionEnd();
+
+    dw_.sectionBlocks();
+    for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+      dxf_.writeBlock(dw_, DL_BlockData(name, 0, 0, 0, 0));
+      dxf_.writeEndBlock(dw_, name);
+    }
+    for (const Block& b : drawing_.blocks) {
+      const std::string name = dxf_text(b.name);
+      dxf_.writeBlock(dw_, DL_BlockData(name, b.anonymous ? 1 : 0, 0, 0, 0));
+      for (const Entity& e : b.entities) entity(e);
+      dxf_.writeEndBlock(dw_, name);
+    }
+    dw_.sectionEnd();
+
+    dw_.sectionEntities();
+    for (const Entity& e : drawing_.model) entity(e);
+    dw_.sectionEnd();
+    dxf_.writeObjects(dw_);
+    dxf_.writeObjectsEnd(dw_);
+    dw_.dxfEOF();
+  }
+
+ private:
+  // How far the model reaches, for the first view. Blocks are taken by their
+  // insertion points and the extent of the blocks themselves.
+  void extent(const Entity& e, SectionPoint at = {0, 0}) {
+    auto add = [&](SectionPoint p) { bounds_.add({at.u + p.u, at.v + p.v}); };
+    if (const auto* s = std::get_if<Segment>(&e)) {
+      add(s->from);
+      add(s->to);
+    } else if (const auto* p = std::get_if<ClosedPolyline>(&e)) {
+      for (const SectionPoint& c : p->corners) add(c);
+    } else if (const auto* i = std::get_if<BlockInsert>(&e)) {
+      for (const Block& b : drawing_.blocks) {
+        if (b.name != i->block) continue;
+        for (const Entity& inner : b.entities) extent(inner, {at.u + i->at.u, at.v + i->at.v});
+      }
+    }
+  }
+
+  void viewport() {
+    // The table as dxflib writes it, but looking at the drawing.
+    const double width = bounds_.empty ? 297 : bounds_.width() * 1.1;
+    const double height = bounds_.empty ? 210 : bounds_.height() * 1.1;
+    const SectionPoint centre = bounds_.empty ? SectionPoint{0, 0}
+                                              : SectionPoint{(bounds_.min_u + bounds_.max_u) / 2,
+                                                             (bounds_.min_v + bounds_.max_v) / 2};
+    dw_.dxfString(0, "TABLE");
+    dw_.dxfString(2, "VPORT");
+    dw_.dxfHex(5, 0x8);
+    dw_.dxfString(100, "AcDbSymbolTable");
+    dw_.dxfInt(70, 1);
+    dw_.dxfString(0, "VPORT");
+    dw_.handle();
+    dw_.dxfString(100, "AcDbSymbolTableRecord");
+    dw_.dxfString(100, "AcDbViewportTableRecord");
+    dw_.dxfString(2, "*Active");
+    dw_.dxfInt(70, 0);
+    dw_.coord(10, 0, 0);
+    dw_.coord(11, 1, 1);
+    dw_.coord(12, centre.u, centre.v);
+    dw_.coord(13, 0, 0);
+    dw_.coord(14, 10, 10);
+    dw_.coord(15, 10, 10);
+    dw_.coord(16, 0, 0, 1);
+    dw_.coord(17, 0, 0, 0);
+    dw_.dxfReal(40, std::max(height, width / 1.5));
+    dw_.dxfReal(41, 1.5);
+    dw_.dxfReal(42, 50);
+    dw_.dxfReal(43, 0);
+    dw_.dxfReal(44, 0);
+    dw_.dxfReal(50, 0);
+    dw_.dxfReal(51, 0);
+    dw_.dxfInt(71, 0);
+    dw_.dxfInt(72, 100);
+    dw_.dxfInt(73, 1);
+    dw_.dxfInt(74, 3);
+    dw_.dxfInt(75, 0);
+    dw_.dxfInt(76, 0);
+    dw_.dxfInt(77, 0);
+    dw_.dxfInt(78, 0);
+    dw_.dxfString(0, "ENDTAB");
+  }
+
+  void linetypes() {
+    // Long dash, gap, short dash, gap, in millimetres at a linetype scale of 1.
+    double centre[] = {20, -5, 5, -5};
+    const double scale = text_height() / kStyleTextHeight / 4;
+    for (double& d : centre) d *= scale;
+    dw_.tableLinetypes(4);
+    dxf_.writeLinetype(dw_, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    dxf_.writeLinetype(dw_,
+                       DL_LinetypeData("CENTER", "Center ____ _ ____ _", 0, 4, 35 * scale, centre));
+    dw_.tableEnd();
+  }
+
+  void layers() {
+    dw_.tableLayers(1 + static_cast<int>(std::size(kLooks)));
+    dxf_.writeLayer(dw_, DL_LayerData("0", 0), DL_Attributes("", 7, -1, -1, "CONTINUOUS"));
+    for (const LayerLook& look : kLooks) {
+      dxf_.writeLayer(dw_, DL_LayerData(dxf_text(layer_name(look.layer)), 0),
+                      DL_Attributes("", look.colour, -1, -1, look.linetype));
+    }
+    dw_.tableEnd();
+  }
+
+  // A TrueType style: SimSun shows Chinese in every CAD program on Windows.
+  // dxflib leaves the font file empty in this format, so the record is
+  // written here.
+  void text_style() {
+    dw_.tableStyle(1);
+    dw_.dxfString(0, "STYLE");
+    style_handle_ = dw_.handle();
+    dw_.dxfString(100, "AcDbSymbolTableRecord");
+    dw_.dxfString(100, "AcDbTextStyleTableRecord");
+    dw_.dxfString(2, kStyle);
+    dw_.dxfInt(70, 0);
+    dw_.dxfReal(40, 0);
+    dw_.dxfReal(41, 1);
+    dw_.dxfReal(50, 0);
+    dw_.dxfInt(71, 0);
+    dw_.dxfReal(42, kStyleTextHeight);
+    dw_.dxfString(3, "simsun.ttc");
+    dw_.dxfString(4, "");
+    dw_.dxfString(1001, "ACAD");
+    dw_.dxfString(1000, "SimSun");
+    dw_.dxfInt(1071, 0);
+    dw_.tableEnd();
+  }
+
+  // One dimension style, written here since dxflib's separates decimals with
+  // a comma: text above the line, oblique ticks, two decimals at most.
+  void dimension_style() {
+    dw_.dxfString(0, "TABLE");
+    dw_.dxfString(2, "DIMSTYLE");
+    dw_.dxfHex(5, 0xA);
+    dw_.dxfString(100, "AcDbSymbolTable");
+    dw_.dxfInt(70, 1);
+    dw_.dxfString(100, "AcDbDimStyleTable");
+    dw_.dxfInt(71, 0);
+    dw_.dxfString(0, "DIMSTYLE");
+    dw_.handle(105);
+    dw_.dxfString(100, "AcDbSymbolTableRecord");
+    dw_.dxfString(100, "AcDbDimStyleTableRecord");
+    dw_.dxfString(2, kStyle);
+    dw_.dxfInt(70, 0);
+    dw_.dxfReal(40, 1);                                // DIMSCALE
+    dw_.dxfReal(41, 1.25);                             // DIMASZ
+    dw_.dxfReal(42, 1.25);                             // DIMEXO
+    dw_.dxfReal(44, 1.25);                             // DIMEXE
+    dw_.dxfReal(142, 1.25);                            // DIMTSZ: ticks instead of arrows
+    dw_.dxfReal(140, kStyleTextHeight);                // DIMTXT
+    dw_.dxfReal(147, 0.625);                           // DIMGAP
+    dw_.dxfInt(73, 0);                                 // DIMTIH: text along the line
+    dw_.dxfInt(74, 0);                                 // DIMTOH
+    dw_.dxfInt(77, 1);                                 // DIMTAD: text above the line
+    dw_.dxfInt(78, 8);                                 // DIMZIN: no trailing zeros
+    dw_.dxfInt(271, 2);                                // DIMDEC
+    dw_.dxfInt(277, 2);                                // DIMLUNIT: decimal
+    dw_.dxfInt(278, '.');                              // DIMDSEP
+    dw_.dxfHex(340, static_cast<int>(style_handle_));  // DIMTXSTY
+    dw_.dxfString(0, "ENDTAB");
+  }
+
+  double text_height() const {
+    for (const Block& b : drawing_.blocks) {
+      for (const Entity& e : b.entities) {
+        if (const auto* l = std::get_if<Label>(&e)) return l->height;
+      }
+    }
+    return kStyleTextHeight;
+  }
+
+  void entity(const Entity& e) {
+    std::visit([this](const auto& x) { write(x); }, e);
+  }
+
+  void write(const ClosedPolyline& p) {
+    dxf_.writePolyline(dw_, DL_PolylineData(static_cast<int>(p.corners.size()), 0, 0, 1),
+                       attributes(p.layer));
+    for (const SectionPoint& c : p.corners) dxf_.writeVertex(dw_, DL_VertexData(c.u, c.v, 0, 0));
+    dxf_.writePolylineEnd(dw_);
+  }
+  void write(const Mark& m) {
+    dxf_.writePoint(dw_, DL_PointData(m.at.u, m.at.v, 0), attributes(m.layer));
+  }
+  void write(const Segment& s) {
+    dxf_.writeLine(dw_, DL_LineData(s.from.u, s.from.v, 0, s.to.u, s.to.v, 0), attributes(s.layer));
+  }
+  void write(const Label& l) {
+    const int across = l.centred ? 1 : 0;  // centred on the point, or starting there
+    dxf_.writeText(dw_,
+                   DL_TextData(l.at.u, l.at.v, 0, l.at.u, l.at.v, 0, l.height, 1, 0, across, 0,
+                               dxf_text(l.text), kStyle, l.angle * std::numbers::pi / 180),
+                   attributes(l.layer));
+  }
+  void write(const Paragraphs& p) {
+    std::string text;
+    for (const std::string& line : p.lines) {
+      if (!text.empty()) text += "\\P";
+      // The MTEXT codes start with a backslash, which dxf_text escapes.
+      text += dxf_text(line);
+    }
+    dxf_.writeMText(dw_,
+                    DL_MTextData(p.top_left.u, p.top_left.v, 0, 1, 0, 0, p.height, 0, 1, 1, 1, 1,
+                                 text, kStyle, 0),
+                    attributes(p.layer));
+  }
+  void write(const BlockInsert& i) {
+    dxf_.writeInsert(dw_,
+                     DL_InsertData(dxf_text(i.block), i.at.u, i.at.v, 0, 1, 1, 1, 0, 1, 1, 0, 0),
+                     attributes(i.layer));
+  }
+  // dxflib's dimensions name no block for their picture, which readers then
+  // drop; written here with the picture's block and the measured length.
+  void write(const LinearDimension& d) {
+    dw_.entity("DIMENSION");
+    dw_.dxfString(100, "AcDbEntity");
+    dw_.entityAttributes(attributes(d.layer));
+    dw_.dxfString(100, "AcDbDimension");
+    dw_.dxfString(2, dxf_text(d.block));
+    dw_.coord(10, d.line_at.u, d.line_at.v);
+    dw_.coord(11, d.text_at.u, d.text_at.v);
+    dw_.dxfInt(70, 32);  // rotated, its picture its own
+    dw_.dxfInt(71, 5);   // text centred on its middle
+    dw_.dxfString(1, "");
+    dw_.dxfReal(42, d.measured);
+    dw_.dxfString(3, kStyle);
+    dw_.dxfString(100, "AcDbAlignedDimension");
+    dw_.coord(13, d.first.u, d.first.v);
+    dw_.coord(14, d.second.u, d.second.v);
+    dw_.dxfReal(50, d.angle);
+    dw_.dxfString(100, "AcDbRotatedDimension");
+    // The picture's scale, as CAD keeps a dimension's own style settings.
+    dw_.dxfString(1001, "ACAD");
+    dw_.dxfString(1000, "DSTYLE");
+    dw_.dxfString(1002, "{");
+    dw_.dxfInt(1070, 40);
+    dw_.dxfReal(1040, d.scale);
+    dw_.dxfString(1002, "}");
+  }
+
+  const Drawing& drawing_;
+  DL_WriterA& dw_;
+  DL_Dxf& dxf_;
+  Bounds bounds_;
+  unsigned long style_handle_ = 0;
+};
+
+std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// dxflib's writer with its groups kept in memory: its own file stream flushes
+// after every number, which makes a schedule slow, and keeps its errors to
+// itself. The groups are formatted as dxflib formats them.
+class MemoryWriter : public DL_WriterA {
+ public:
+  MemoryWriter() : DL_WriterA("", DL_Codes::AC1015) {}  // opens no file
+
+  void dxfReal(int gc, double value) const override {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.16f", value);
+    std::string_view digits = text;
+    // A point whatever the locale; trailing zeros cut, one decimal kept.
+    std::string number(digits);
+    std::ranges::replace(number, ',', '.');
+    if (const std::size_t point = number.find('.'); point != std::string::npos) {
+      const std::size_t last = number.find_last_not_of('0');
+      number.resize(std::max(last, point + 1) + 1);
+    }
+    dxfString(gc, number);
+  }
+  void dxfInt(int gc, int value) const override { dxfString(gc, std::to_string(value)); }
+  void dxfHex(int gc, int value) const override {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    dxfString(gc, std::string(text));
+  }
+  void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value)); }
+  void dxfString(int gc, const std::string& value) const override {
+    if (gc < 10)
+      text_ += "  ";
+    else if (gc < 100)
+      text_ += ' ';
+    text_ += std::to_string(gc);
+    text_ += '\n';
+    text_ += value;
+    text_ += '\n';
+  }
+
+  const std::string& text() const { return text_; }
+
+ private:
+  mutable std::string text_;
+};
+
+// The whole file with this handle seed; `next` gets the handle after the last.
+std::string render(const Drawing& drawing, unsigned long seed, unsigned long& next) {
+  DL_Dxf dxf;
+  MemoryWriter dw;
+  Writer(drawing, dw, dxf).write(seed);
+  next = dw.getNextHandle();
+  return dw.text();
+}
+
+std::optional<std::string> save(const std::string& text, const std::filesystem::path& file) {
+  errno = 0;
+  std::FILE* out = std::fopen(file.string().c_str(), "wb");
+  if (out == nullptr) return reason(errno != 0 ? errno : EIO);
+  int error = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
+    error = errno != 0 ? errno : EIO;
+  if (std::fflush(out) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (std::fclose(out) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (error != 0) return reason(error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesystem::path& file) {
+  // Most drawings need fewer handles than dxflib's usual seed; a large
+  // schedule is made again with a seed past its last handle.
+  constexpr unsigned long kUsualSeed = 0xFFFF;
+  unsigned long next = 0;
+  std::string text = render(drawing, kUsualSeed, next);
+  if (next > kUsualSeed) text = render(drawing, next, next);
+  return save(text, file);
+}
+
+}  // namespace kolbrant::cad

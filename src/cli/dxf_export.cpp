@@ -1,0 +1,36 @@
+#include "cli/dxf_export.h"
+
+#include <filesystem>
+#include <string>
+
+#include "cad/dxf_export.h"
+#include "calc/evaluation.h"
+#include "calc/evaluation_text.h"
+#include "cli/exit_status.h"
+
+namespace kolbrant::cli {
+
+int run_dxf(std::string_view file, const Shape& shape, std::span<const Typed> typed,
+            std::ostream& err) {
+  FieldStore fields = fresh_fields(shape);
+  for (const Typed& t : typed) fields.set_text(t.field, t.text);
+  const Evaluation e = evaluate(shape, fields);
+  if (!e.ok()) {
+    if (!e.flaws.empty()) {
+      err << "kolbrant-calc: warning: " << warning_text(e.flaws)
+          << ": the inputs describe no real section\n";
+    }
+    err << "kolbrant-calc: " << failure_line(e) << '\n';
+    return kExitFailure;
+  }
+  const std::optional<cad::ExportProblem> problem =
+      cad::export_section_dxf(std::filesystem::path(file), shape, fields, e);
+  if (!problem) return kExitOk;
+  // The message quotes the file's name: escaped, and cut only beyond any name's length.
+  err << "kolbrant-calc: " << safe_text(problem->english, 2 * kQuotedPath);
+  if (problem->kind != cad::ExportProblem::Kind::Unwritable) err << "; no drawing written";
+  err << '\n';
+  return problem->kind == cad::ExportProblem::Kind::Unwritable ? kExitOutput : kExitFailure;
+}
+
+}  // namespace kolbrant::cli

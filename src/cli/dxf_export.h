@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "calc/shape.h"
+#include "cli/single.h"
+
+namespace kolbrant::cli {
+
+// kolbrant-calc --dxf FILE SHAPE [FIELD=TEXT]…: computes one section as
+// run_single does and writes its drawing to FILE. A failure gives run_single's
+// lines and status 3; inputs that describe no real section are named and
+// refused with status 3 too; a file that cannot be written, the system's
+// reason and status 4. Nothing is written then, and FILE stays as it was.
+int run_dxf(std::string_view file, const Shape& shape, std::span<const Typed> typed,
+            std::ostream& err);
+
+}  // namespace kolbrant::cli

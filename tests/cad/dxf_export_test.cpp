@@ -1,0 +1,271 @@
+// Writing drawings: what is refused and why, files replaced whole or left as
+// they were, the rows of a schedule, and names and texts as CAD takes them.
+// The drawings' contents are read back by check_dxf.py.
+#include "cad/dxf_export.h"
+
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#endif
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cad/section_drawing.h"
+#include "cad/utf8.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant::cad {
+namespace {
+
+using enum Field;
+namespace fs = std::filesystem;
+
+void expect_written(const std::optional<ExportProblem>& problem) {
+  EXPECT_FALSE(problem.has_value()) << problem->english;
+}
+
+class DxfExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kolbrant-dxf-" + std::to_string(std::random_device()()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+  }
+  static std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DxfExport, WritesTheFileAndNothingBeside) {
+  expect_written(export_section_dxf(dir_ / "L.dxf", kLShape, {}));
+  EXPECT_EQ(files(), std::vector<std::string>{"L.dxf"});
+  EXPECT_TRUE(contents(dir_ / "L.dxf").ends_with("  0\nEOF\n"));
+}
+
+TEST_F(DxfExport, ReplacesAnExistingFileWhole) {
+  std::ofstream(dir_ / "old.dxf") << std::string(100000, 'x');
+  expect_written(export_section_dxf(dir_ / "old.dxf", kZShape, {}));
+  const std::string written = contents(dir_ / "old.dxf");
+  EXPECT_EQ(written.find('x' + std::string(50, 'x')), std::string::npos);
+  EXPECT_TRUE(written.ends_with("  0\nEOF\n"));
+  EXPECT_EQ(files(), std::vector<std::string>{"old.dxf"});
+}
+
+#ifndef _WIN32  // links and pipes as POSIX has them
+TEST_F(DxfExport, WritesThroughALinkWhichStaysALink) {
+  std::ofstream(dir_ / "drawing.dxf") << "old";
+  fs::create_symlink("drawing.dxf", dir_ / "link.dxf");
+  fs::create_symlink("new.dxf", dir_ / "dangling.dxf");
+  expect_written(export_section_dxf(dir_ / "link.dxf", kLShape, {}));
+  expect_written(export_section_dxf(dir_ / "dangling.dxf", kTShape, {}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dxf"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.dxf"));
+  EXPECT_TRUE(contents(dir_ / "drawing.dxf").ends_with("  0\nEOF\n"));
+  EXPECT_TRUE(contents(dir_ / "new.dxf").ends_with("  0\nEOF\n"));
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"dangling.dxf", "drawing.dxf", "link.dxf", "new.dxf"}));
+}
+
+// A write that fails half way (here at a file size limit, as on a full disk)
+// leaves the old file and no part of the new one.
+TEST_F(DxfExport, AWriteCutShortLeavesTheOldFile) {
+  std::ofstream(dir_ / "kept.dxf") << "old";
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto problem = export_section_dxf(dir_ / "kept.dxf", kZShape, {});
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->english.find("File too large"), std::string::npos) << problem->english;
+  EXPECT_EQ(contents(dir_ / "kept.dxf"), "old");
+  EXPECT_EQ(files(), std::vector<std::string>{"kept.dxf"});
+}
+
+TEST_F(DxfExport, LeavesAnythingButAPlainFileAlone) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  const auto problem = export_section_dxf(dir_ / "pipe", kLShape, {});
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->english.find("not a regular file"), std::string::npos) << problem->english;
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+  EXPECT_EQ(files(), std::vector<std::string>{"pipe"});
+}
+#endif
+
+struct Unwritable {
+  const char* name;
+  const char* path;  // under the test's folder
+  const char* reason;
+  friend void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
+};
+
+class UnwritablePaths : public DxfExport, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritablePaths, SayTheSystemsReasonAndLeaveNoFile) {
+  std::ofstream(dir_ / "plain") << "kept";
+  fs::create_directory(dir_ / "folder");
+  const fs::path target = dir_ / GetParam().path;
+  const auto problem = export_section_dxf(target, kLShape, {});
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->kind, ExportProblem::Kind::Unwritable);
+  EXPECT_NE(problem->english.find(GetParam().reason), std::string::npos) << problem->english;
+  EXPECT_NE(problem->english.find(target.string()), std::string::npos) << problem->english;
+  EXPECT_NE(problem->chinese.find("无法写入"), std::string::npos) << problem->chinese;
+  EXPECT_EQ(files(), (std::vector<std::string>{"folder", "plain"}));
+  EXPECT_EQ(contents(dir_ / "plain"), "kept");
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnwritablePaths,
+    ::testing::Values(Unwritable{"MissingFolder", "missing/L.dxf", "No such file or directory"},
+                      Unwritable{"FileAsFolder", "plain/L.dxf", "Not a directory"},
+                      Unwritable{"Folder", "folder", "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Refused {
+  const char* name;
+  const Shape* shape;
+  std::vector<TypedInput> inputs;
+  ExportProblem::Kind kind;
+  const char* chinese;
+  const char* english;
+  friend void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
+};
+
+class RefusedSections : public DxfExport, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedSections, NameWhyAndWriteNothing) {
+  const Refused& r = GetParam();
+  const auto problem = export_section_dxf(dir_ / "x.dxf", *r.shape, r.inputs);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->kind, r.kind);
+  EXPECT_NE(problem->chinese.find(r.chinese), std::string::npos) << problem->chinese;
+  EXPECT_NE(problem->english.find(r.english), std::string::npos) << problem->english;
+  EXPECT_TRUE(files().empty());
+}
+
+using enum ExportProblem::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedSections,
+    ::testing::Values(
+        Refused{"NoNumber", &kLShape, {{TL1, "abc"}}, Failed, "13 类型不匹配", "13 type mismatch"},
+        Refused{"NoArea", &kLShape, {{TT1, "0"}, {TT2, "0"}}, Failed, "6 溢出", "6 overflow"},
+        Refused{"ThicknessBeyondLength",
+                &kLShape,
+                {{TT2, "700"}},
+                NotReal,
+                "T2 大于 L1，不构成实际截面",
+                "T2 > L1: the inputs describe no real section"},
+        Refused{"Negative", &kTShape, {{TL1, "-100"}}, NotReal, "L1 为负数", "L1 < 0"},
+        Refused{"ZWithoutAWeb", &kZShape, {{TT3, "0"}}, NotReal, "互不相连", "falls apart"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DxfExport, ScheduleLeavesOutTheRowsItCannotDrawAndSaysWhy) {
+  const std::vector<ScheduleSection> rows = {
+      {"KZ1", &kLShape, {}},    {"bad", &kTShape, {{TL3, "x"}}},
+      {"KZ2", &kZShape, {}},    {"flawed", &kLShape, {{TT1, "700"}}},
+      {"unknown", nullptr, {}},
+  };
+  const ScheduleExport result = export_schedule_dxf(dir_ / "s.dxf", rows);
+  expect_written(result.error);
+  EXPECT_EQ(result.drawn, 2u);
+  ASSERT_EQ(result.left_out.size(), 3u);
+  EXPECT_EQ(result.left_out[0].id, "bad");
+  EXPECT_NE(result.left_out[0].why.english.find("13 type mismatch"), std::string::npos);
+  EXPECT_EQ(result.left_out[1].id, "flawed");
+  EXPECT_NE(result.left_out[1].why.chinese.find("T1 大于 L2"), std::string::npos);
+  EXPECT_EQ(result.left_out[2].id, "unknown");
+  EXPECT_EQ(result.left_out[2].why.kind, ExportProblem::Kind::Failed);
+  EXPECT_EQ(files(), std::vector<std::string>{"s.dxf"});
+}
+
+TEST_F(DxfExport, ScheduleWithNothingToDrawWritesNothing) {
+  const std::vector<ScheduleSection> rows = {{"bad", &kLShape, {{TL1, ""}}}};
+  const ScheduleExport result = export_schedule_dxf(dir_ / "s.dxf", rows);
+  ASSERT_TRUE(result.error.has_value());
+  EXPECT_EQ(result.drawn, 0u);
+  EXPECT_EQ(result.left_out.size(), 1u);
+  EXPECT_TRUE(files().empty());
+}
+
+// A large schedule takes more handles than dxflib's usual seed, FFFF; CAD
+// wants the header's seed past every handle the file gives.
+TEST_F(DxfExport, HandleSeedPassesEveryHandleOfALargeSchedule) {
+  std::vector<ScheduleSection> rows;
+  for (int i = 0; i < 1000; ++i) rows.push_back({"KZ" + std::to_string(i), &kZShape, {}});
+  expect_written(export_schedule_dxf(dir_ / "big.dxf", rows).error);
+  std::ifstream in(dir_ / "big.dxf");
+  unsigned long seed = 0, highest = 0;
+  bool header = true;
+  for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+    code.erase(0, code.find_first_not_of(' '));
+    if (value == "$HANDSEED" && std::getline(in, code) && std::getline(in, value)) {
+      seed = std::stoul(value, nullptr, 16);
+    } else if (value == "ENDSEC") {
+      header = false;
+    } else if (!header && (code == "5" || code == "105")) {
+      highest = std::max(highest, std::stoul(value, nullptr, 16));
+    }
+  }
+  EXPECT_GT(highest, 0xFFFFu);
+  EXPECT_GT(seed, highest);
+}
+
+TEST(BlockName, IsSafeAndUniqueWithoutRegardToCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"KZ1", "KZ1"},
+      {"KZ/2", "KZ_2"},
+      {"a<b>c:d;e?f*g|h,i=j`k\"l\\m", "a_b_c_d_e_f_g_h_i_j_k_l_m"},
+      {"  柱 3  ", "柱 3"},
+      {"", "截面"},
+      {"tab\there", "tab_here"},
+      {"\xff\xfe", "__"},
+      {"kz1", "kz1_2"},  // KZ1 is taken
+      {"KZ1", "KZ1_3"},
+      {"KZ_2", "KZ_2_2"},
+  };
+  std::vector<std::string> taken;
+  for (const auto& [id, expected] : cases) EXPECT_EQ(block_name(id, taken), expected) << id;
+  EXPECT_EQ(decode_utf8(block_name(std::string(300, 'x'), taken)).size(), 64u);
+}
+
+TEST(DxfText, EscapesAllButPlainAsciiAsCadReadsIt) {
+  EXPECT_EQ(dxf_text("截面"), "\\U+622A\\U+9762");
+  EXPECT_EQ(dxf_text("A = 0.1836 m2"), "A = 0.1836 m2");
+  EXPECT_EQ(dxf_text("a\\b"), "a\\U+005Cb");  // never the start of an escape
+  EXPECT_EQ(dxf_text("line\nbreak"), "line?break");
+  EXPECT_EQ(dxf_text("\xe6\x88"), "\\U+FFFD\\U+FFFD");  // cut short
+  EXPECT_EQ(dxf_text("\xc0\xaf"), "\\U+FFFD\\U+FFFD");  // overlong '/'
+  EXPECT_EQ(dxf_text("😀"), "?");
+}
+
+}  // namespace
+}  // namespace kolbrant::cad
