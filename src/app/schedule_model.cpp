@@ -339,7 +339,7 @@ void ScheduleModel::insert_rows(int at, int count) {
 
 void ScheduleModel::remove_rows(std::vector<int> rows) {
   std::ranges::sort(rows);
-  rows.erase(std::ranges::unique(rows).begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (rows.empty()) return;
   // Runs of adjacent rows, removed from the bottom up so that the places of
   // the ones above stay valid.
