@@ -1,5 +1,5 @@
 # The Debian package (`cpack -G DEB`, run by scripts/package). The Qt
-# libraries come into Depends through dpkg-shlibdeps; what it cannot see is
+# libraries and libxlsxwriter come into Depends through dpkg-shlibdeps; what it cannot see is
 # named here: the platform plugin Qt loads at run time and the fonts the
 # windows are designed in.
 

@@ -5,10 +5,12 @@ set -euo pipefail
 KOLBRANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Packages to build and run the program: help2man makes the manual pages,
-# qt6-translations-l10n holds the toolkit's Chinese texts.
-# fonts-dejavu-core has the title's Latin face.
-KOLBRANT_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libgtest-dev libdxflib-dev help2man
-  qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai fonts-urw-base35 fonts-dejavu-core)
+# qt6-translations-l10n holds the toolkit's Chinese texts,
+# fonts-dejavu-core has the title's Latin face, libxlsxwriter writes a
+# schedule as an Excel workbook (found through pkg-config).
+KOLBRANT_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libdxflib-dev
+  help2man libxlsxwriter-dev qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai
+  fonts-urw-base35 fonts-dejavu-core)
 
 # Packages of the checks beyond the plain test run: clang with the runtimes of
 # its sanitizers and libFuzzer, llvm for the symbolizer their reports use, and

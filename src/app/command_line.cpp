@@ -56,10 +56,23 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
   return {};
 }
 
+std::vector<std::string> schedule_files(std::span<const std::string_view> args_left) {
+  std::vector<std::string> files;
+  bool options = true;
+  for (std::string_view arg : args_left) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (!options || !arg.starts_with("-") || arg == "-") {
+      files.emplace_back(arg);
+    }
+  }
+  return files;
+}
+
 std::string help_text() {
   return "kolbrant：异形柱截面特性计算器 / section properties of special-shaped columns\n"
          "\n"
-         "Usage: kolbrant [OPTION]...\n"
+         "Usage: kolbrant [OPTION]... [FILE.csv]...\n"
          "       kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]...\n"
          "\n"
          "打开主窗口：选择截面形状，输入尺寸 (mm)，按“计算”得出面积 A、形心 x y、惯性矩 Ix Iy\n"
@@ -68,6 +81,9 @@ std::string help_text() {
          "Opens the main window: pick a section shape, type its dimensions in mm and press\n"
          "计算 (compute) for the area A, the centroid x y, the second moments Ix Iy and the\n"
          "equivalent rectangle b h. The same calculations without windows: kolbrant-calc.\n"
+         "\n"
+         "每个 FILE.csv 在一个柱表窗口中打开，逐行计算 / each FILE.csv opens in a column\n"
+         "schedule window (柱表), every row computed.\n"
          "\n"
          "Options:\n"
          "  -h, --help     显示本帮助并退出 / show this help and exit\n"

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kolbrant::app {
 
@@ -25,6 +26,11 @@ inline constexpr int kExitUsage = 1;
 
 // `args` without the program name.
 CommandLine parse_command_line(std::span<const std::string_view> args);
+
+// The column schedules to open, each in a schedule window: the arguments the
+// toolkit left (QApplication takes its own options out), options aside; after
+// "--" every argument is a file.
+std::vector<std::string> schedule_files(std::span<const std::string_view> args_left);
 
 std::string help_text();
 std::string version_text();

@@ -11,6 +11,7 @@
 
 #include "app/fonts.h"
 #include "app/quit_notice.h"
+#include "app/schedule_window.h"
 #include "app/twips.h"
 #include "app/visible_focus.h"
 #include "app/window_place.h"
@@ -39,6 +40,8 @@ const Control kControls[] = {
     // name    caption      left, top, width, height   font   handler
     {"Label1", "Kolbrant",  {2640, 480, 2175, 360},    14.25, nullptr},
     {"退出",   "退  出",    {5880, 1320, 1215, 1215},  12,    &MainWindow::退出_Click},
+    // In the free band below the lower row of shapes, under the first of them.
+    {"柱表",   "柱表",      {480, 2760, 1095, 420},    10.5,  &MainWindow::柱表_Click},
 };
 // clang-format on
 constexpr double kShapeButtonPoints = 10.5;
@@ -59,7 +62,8 @@ constexpr int kWidth = 7470, kHeight = 3345;
 
 }  // namespace
 
-MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
+MainWindow::MainWindow(FailureReporter report, SaveQuestion ask)
+    : report_(std::move(report)), ask_(std::move(ask)) {
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QStringLiteral("Kolbrant 1.0"));
   resize(client_size(kWidth, kHeight));
@@ -107,6 +111,7 @@ MainWindow::MainWindow(FailureReporter report) : report_(std::move(report)) {
 MainWindow::~MainWindow() {
   // The other windows are top-level windows of their own; they end with this one.
   for (auto& [shape, window] : calculators_) delete window;
+  for (const QPointer<ScheduleWindow>& window : schedules_) delete window.data();
   delete quit_notice_;
 }
 
@@ -123,6 +128,30 @@ void MainWindow::退出_Click() {
   }
   quit_notice_->show();
   quit_notice_->raise();
+}
+
+void MainWindow::柱表_Click() { open_schedule(); }
+
+ScheduleWindow* MainWindow::open_schedule(const QString& path) {
+  auto* window = new ScheduleWindow(report_, ask_, [this](const Shape& shape) {
+    show_calculator(shape);
+    return calculator(shape);
+  });
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  std::erase_if(schedules_, [](const QPointer<ScheduleWindow>& w) { return w.isNull(); });
+  schedules_.emplace_back(window);
+  centre_on_screen(window);
+  window->show();
+  if (!path.isEmpty()) window->open_file(path);
+  return window;
+}
+
+std::vector<ScheduleWindow*> MainWindow::schedules() const {
+  std::vector<ScheduleWindow*> open;
+  for (const QPointer<ScheduleWindow>& w : schedules_) {
+    if (w && w->isVisible()) open.push_back(w.data());
+  }
+  return open;
 }
 
 CalculatorWindow* MainWindow::calculator(const Shape& shape) const {
@@ -148,7 +177,14 @@ void MainWindow::show_calculator(const Shape& shape) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Closing the main window ends the program, whatever else is on the screen.
+  // Closing the main window ends the program, whatever else is on the screen;
+  // only a schedule with unsaved changes may keep it, when its user says so.
+  for (ScheduleWindow* schedule : schedules()) {
+    if (!schedule->close()) {
+      event->ignore();
+      return;
+    }
+  }
   event->accept();
   QApplication::quit();
 }

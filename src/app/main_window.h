@@ -1,12 +1,14 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
 #include "app/calculator_window.h"
 #include "app/failure_report.h"
+#include "app/schedule_window.h"
 #include "calc/shape.h"
 
 namespace kolbrant::app {
@@ -17,7 +19,7 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MainWindow(FailureReporter report = show_failure_box);
+  explicit MainWindow(FailureReporter report = show_failure_box, SaveQuestion ask = ask_to_save);
   ~MainWindow() override;
 
   // The shape buttons' handlers by their names.
@@ -28,6 +30,12 @@ class MainWindow : public QWidget {
   void Z_Click();
   void 十_Click();
   void 退出_Click();
+  void 柱表_Click();
+
+  // Opens a new schedule window, on the file if one is given.
+  ScheduleWindow* open_schedule(const QString& path = {});
+  // The schedule windows on the screen.
+  std::vector<ScheduleWindow*> schedules() const;
 
   // Shows the shape's calculator window, creating it the first time.
   void show_calculator(const Shape& shape);
@@ -43,6 +51,8 @@ class MainWindow : public QWidget {
   FailureReporter report_;
   std::map<const Shape*, QPointer<CalculatorWindow>> calculators_;
   QPointer<QWidget> quit_notice_;
+  SaveQuestion ask_;
+  std::vector<QPointer<ScheduleWindow>> schedules_;
 };
 
 }  // namespace kolbrant::app

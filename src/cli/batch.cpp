@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/csv.h"
-#include "calc/safe_text.h"
-#include "calc/schedule.h"
+#include "calc/schedule_file.h"
 #include "cli/exit_status.h"
 #include "shapes/shapes.h"
 
@@ -16,19 +14,6 @@ namespace kolbrant::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void write_header(CsvWriter& w, const ScheduleColumns& columns,
-                  const std::vector<std::string>& header) {
-  for (std::size_t c = 0; c < columns.width(); ++c) w.cell(output_header(columns, header, c));
-  w.end_row();
-}
-
-// Writes the row's own cells and its results, computed first.
-void write_row(const ScheduleColumns& columns, const std::vector<std::string>& cells,
-               const ScheduleRow& row, CsvWriter& writer) {
-  for (std::size_t c = 0; c < columns.width(); ++c) writer.cell(row.output_cell(columns, cells, c));
-  writer.end_row();
-}
 
 // Rows done and their rate, rewritten in place on a terminal.
 class ProgressLine {
@@ -68,40 +53,28 @@ class ProgressLine {
 
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
               bool progress) {
-  std::vector<std::string> cells;
   long rows = 0, failed = 0;
   ProgressLine progress_line(err, progress);
   try {
-    CsvReader reader(in);
-    if (!reader.next(cells)) throw CsvError{1, "no header"};
-    ScheduleColumns columns;
-    try {
-      columns = read_header(cells);
-    } catch (const HeaderError& bad) {
-      throw CsvError{reader.line(), bad.what};
-    }
-    const std::vector<std::string> header = cells;
-    CsvWriter writer(out, reader.line_ending());
-    if (reader.byte_order_mark()) out << kByteOrderMark;
-    write_header(writer, columns, header);
-
+    ScheduleReader reader(in);
+    ScheduleWriter writer(out, reader.header(), reader.columns(), reader.byte_order_mark(),
+                          reader.line_ending());
     ScheduleRow row(all_shapes());
+    std::vector<std::string> cells;
     while (reader.next(cells)) {
-      row.compute(columns, cells);
-      write_row(columns, cells, row, writer);
+      row.compute(reader.columns(), cells);
+      writer.row(cells, row);
       ++rows;
       if (!row.ok()) ++failed;
       progress_line.row_done();
     }
   } catch (const CsvError& bad) {
     progress_line.finish();
-    err << "kolbrant-calc: " << safe_text(source, kQuotedPath) << ", line " << bad.line << ": "
-        << bad.what << '\n';
+    err << "kolbrant-calc: " << describe(bad, source) << '\n';
     return kExitMalformed;
   } catch (const CsvReadError& bad) {
     progress_line.finish();
-    err << "kolbrant-calc: cannot read " << safe_text(source, kQuotedPath) << ": " << bad.reason
-        << '\n';
+    err << "kolbrant-calc: " << describe(bad, source) << '\n';
     return kExitMalformed;
   } catch (...) {  // the output failed: the caller says so
     progress_line.finish();

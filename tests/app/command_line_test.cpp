@@ -47,6 +47,12 @@ TEST(CommandLine, EachArgumentListAsksForItsAction) {
   }
 }
 
+TEST(CommandLine, EveryArgumentButTheOptionsIsAScheduleToOpen) {
+  const std::vector<std::string_view> args{"一层.csv", "-reverse", "b.csv", "--", "-x.csv"};
+  EXPECT_EQ(parse_command_line(args).action, Action::Run);
+  EXPECT_EQ(schedule_files(args), (std::vector<std::string>{"一层.csv", "b.csv", "-x.csv"}));
+}
+
 TEST(CommandLine, UsageErrorNamesTheArgument) {
   const std::vector<std::string_view> args{"--colour"};
   EXPECT_EQ(parse_command_line(args).error, "unknown option --colour");

@@ -16,10 +16,17 @@ inline void PrintTo(Field f, std::ostream* os) { *os << name(f); }
 
 namespace kolbrant::app::testing {
 
-// A main window whose failure reports are recorded instead of shown.
+// A main window whose failure reports are recorded instead of shown, and
+// whose schedules hear `answer` when they ask whether to save.
 struct Gui : ::testing::Test {
   std::vector<FailureMessage> reports;
-  MainWindow main{[this](QWidget*, const FailureMessage& m) { reports.push_back(m); }};
+  std::vector<QString> questions;
+  SaveAnswer answer = SaveAnswer::cancel;
+  MainWindow main{[this](QWidget*, const FailureMessage& m) { reports.push_back(m); },
+                  [this](QWidget*, const QString& name) {
+                    questions.push_back(name);
+                    return answer;
+                  }};
 
   // On a real window system the windows are mapped by the X server: wait for
   // it, so that each test starts from a main window really on the screen.

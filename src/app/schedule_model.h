@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QUndoStack>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/table_text.h"
+#include "calc/schedule.h"
+
+namespace kolbrant::app {
+
+// What a row of a schedule came to, which decides its colour and its count.
+enum class RowState : std::uint8_t {
+  blank,    // every own cell empty: a row still to be filled in
+  ok,       // computed, a real section
+  flagged,  // computed, but its inputs describe no real section
+  failed,   // not computed: unknown shape, or the calculation failed
+};
+
+// A column schedule as a table: the schedule's own columns in its order, then
+// the result columns as kolbrant-calc --csv writes them. Rows are computed by
+// the core when they are loaded and whenever one of their cells changes; the
+// table keeps their texts only and serves the cells the view asks for. Every
+// edit is one command on the model's undo stack.
+class ScheduleModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // A new schedule: an ID, the shape and every input, no rows.
+  explicit ScheduleModel(QObject* parent = nullptr);
+  ~ScheduleModel() override;
+
+  // Replaces the schedule with the one read from `in`, and clears the undo
+  // stack. Throws CsvError for a file that cannot be read as a schedule,
+  // CsvReadError for one that cannot be read at all, leaving the model as it
+  // was. `progress` hears the rows read so far now and then; when it
+  // answers false the loading stops and the model stays as it was.
+  using Progress = std::function<bool(std::size_t rows)>;
+  bool load(std::istream& in, const Progress& progress = {});
+
+  // The schedule as kolbrant-calc --csv writes it for the same rows.
+  void write_csv(std::ostream& out) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // Whether a column of the table is a result, computed, or one of the
+  // schedule's own cells.
+  bool is_result(int column) const { return layout_[static_cast<std::size_t>(column)].result; }
+  bool is_shape_column(int column) const;
+  // The table's column of that name, or -1.
+  int column_named(std::string_view name) const;
+  const std::vector<std::string>& header() const { return header_; }
+  const ScheduleColumns& columns() const { return columns_; }
+  std::string_view text(int row, int column) const;
+  std::vector<std::string> cells(int row) const;  // the row's own cells, as the file had them
+  RowState state(int row) const { return rows_[static_cast<std::size_t>(row)].state; }
+  // The row computed again, with all the core knows of it.
+  const ScheduleRow& computed(int row) const;
+
+  int failed_rows() const { return failed_; }
+  int flagged_rows() const { return flagged_; }
+
+  QUndoStack* undo_stack() { return &undo_; }
+
+  // Edits, each one undoable command.
+  void set_cell(int row, int column, std::string text);
+  void clear_cells(const QModelIndexList& cells);
+  void insert_rows(int at, int count);
+  void remove_rows(std::vector<int> rows);
+
+  // Pastes tab-separated text at the cell (row, column); a row of -1 appends.
+  // A block whose first line names columns goes into the columns of those
+  // names (into a schedule without rows it brings its own columns);
+  // otherwise it fills the cells from (row, column) on, adding rows as
+  // needed. Returns what was done, or why nothing was, in a sentence.
+  QString paste(const std::string& text, int row, int column);
+
+  // The cells of a rectangle of the table, for the clipboard.
+  TextTable cells_in(int top, int left, int bottom, int right) const;
+
+  // The text of the tooltip of a row: its failure or its flaws.
+  QString row_note(int row) const;
+
+ signals:
+  // The number of rows, failed rows or flagged rows changed.
+  void counts_changed();
+
+ private:
+  struct Row {
+    std::string text;                 // own cells, then result texts, end to end
+    std::vector<std::uint32_t> ends;  // where each cell ends in text
+    RowState state = RowState::blank;
+  };
+  // What a column of the table shows: a result, or one of the row's cells.
+  struct Slot {
+    bool result;
+    std::size_t index;  // of the result column, or of the row's cell
+  };
+  struct CellEdit {
+    int row;
+    std::size_t cell;  // the row's own cell, not the table's column
+    std::string before, after;
+  };
+  class EditCommand;
+  class RowsCommand;
+  friend class EditCommand;
+  friend class RowsCommand;
+
+  Row make_row(const ScheduleColumns& columns, std::span<const std::string> cells) const;
+  void count(const Row& row, int sign);
+  void lay_out();
+  std::string_view cell_of(const Row& row, std::size_t cell) const;
+  void set_header(std::vector<std::string> header);
+  // The primitive changes the commands are made of.
+  void apply_cells(const std::vector<CellEdit>& edits, bool forward);
+  void put_rows(int at, std::vector<Row> rows);
+  std::vector<Row> take_rows(int at, int count);
+
+  std::vector<std::string> header_;
+  ScheduleColumns columns_;
+  std::vector<Slot> layout_;  // one per column of the table
+  // A new file as spreadsheets on Windows like it.
+  bool byte_order_mark_ = true;
+  std::string line_ending_ = "\r\n";
+  std::vector<Row> rows_;
+  int failed_ = 0, flagged_ = 0;
+  mutable ScheduleRow computer_;
+  QUndoStack undo_;
+};
+
+}  // namespace kolbrant::app

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+#include "app/calculator_window.h"
+#include "app/failure_report.h"
+#include "app/schedule_model.h"
+
+class QLabel;
+class QTableView;
+
+namespace kolbrant::app {
+
+// The answer to "save the changes?" when a schedule with unsaved changes is
+// closed. The program asks in a message box; tests answer in its place.
+enum class SaveAnswer { save, discard, cancel };
+using SaveQuestion = std::function<SaveAnswer(QWidget* window, const QString& name)>;
+SaveAnswer ask_to_save(QWidget* window, const QString& name);
+
+// Shows the shape's calculator window and gives it, for a row to be put in.
+using CalculatorOpener = std::function<CalculatorWindow*(const Shape&)>;
+
+// The column schedule window (柱表): a table of sections, each computed, with
+// files, the clipboard and undo as in a spreadsheet.
+class ScheduleWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  ScheduleWindow(FailureReporter report, SaveQuestion ask, CalculatorOpener open_calculator);
+
+  // Reads the schedule from the file into this window. A file that cannot be
+  // read is reported and leaves the table as it was.
+  bool open_file(const QString& path);
+  // Writes the schedule to the file, through a temporary file beside it.
+  bool save_to(const QString& path);
+  bool export_to(const QString& path);
+
+  void open();  // asks for a file
+  bool save();  // to the schedule's own file, or asks for one
+  bool save_as();
+  void export_excel();
+  void copy();
+  void paste();
+  void insert_rows();
+  void remove_rows();
+  void clear_cells();
+  // Opens the row's section in its calculator window, computed.
+  void show_row(int row);
+
+  ScheduleModel* model() const { return model_; }
+  QTableView* view() const { return view_; }
+  const QString& path() const { return path_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void build_menus();
+  void set_path(const QString& path);
+  void show_counts();
+  // Whether the unsaved changes, if any, may go: saved or given up.
+  bool changes_settled();
+  int current_row() const;
+  void report(const QString& title, const QString& text);
+
+  FailureReporter report_;
+  SaveQuestion ask_;
+  CalculatorOpener open_calculator_;
+  ScheduleModel* model_;
+  QTableView* view_;
+  QLabel* counts_;
+  QString path_;
+  bool loading_ = false, stop_loading_ = false;
+};
+
+}  // namespace kolbrant::app

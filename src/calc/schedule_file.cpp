@@ -1,0 +1,42 @@
+#include "calc/schedule_file.h"
+
+#include "calc/safe_text.h"
+
+namespace kolbrant {
+
+ScheduleReader::ScheduleReader(std::istream& in) : reader_(in) {
+  if (!reader_.next(header_)) throw CsvError{1, "no header"};
+  try {
+    columns_ = read_header(header_);
+  } catch (const HeaderError& bad) {
+    throw CsvError{reader_.line(), bad.what};
+  }
+}
+
+ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> header,
+                               const ScheduleColumns& columns, bool byte_order_mark,
+                               std::string_view line_ending)
+    : columns_(columns), writer_(out, line_ending) {
+  if (byte_order_mark) out << kByteOrderMark;
+  for (std::size_t c = 0; c < columns_.width(); ++c)
+    writer_.cell(output_header(columns_, header, c));
+  writer_.end_row();
+}
+
+void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& row) {
+  for (std::size_t c = 0; c < columns_.width(); ++c) {
+    writer_.cell(row.output_cell(columns_, cells, c));
+  }
+  writer_.end_row();
+}
+
+std::string describe(const CsvError& error, std::string_view source) {
+  return safe_text(source, kQuotedPath) + ", line " + std::to_string(error.line) + ": " +
+         error.what;
+}
+
+std::string describe(const CsvReadError& error, std::string_view source) {
+  return "cannot read " + safe_text(source, kQuotedPath) + ": " + error.reason;
+}
+
+}  // namespace kolbrant

@@ -1,0 +1,281 @@
+#include "app/schedule_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/xlsx_export.h"
+#include "calc/csv.h"
+#include "calc/number_text.h"
+#include "cli/batch.h"
+#include "support/csv_fixture.h"
+
+namespace kolbrant::app {
+namespace {
+
+using testing::records_of;
+
+// A schedule with a real section, a flawed one (T2 > L1), one whose input is
+// no number, one of an unknown shape, a short row and a quoted note.
+const std::string kSchedule =
+    "id,shape,TL1,TL2,TT1,TT2,note\n"
+    "KZ1,L,600,600,180,180,\"corner, grid \"\"A/1\"\"\"\n"
+    "KZ2,L,600,600,180,700,\n"
+    "KZ3,L,abc,600,180,180,typo\n"
+    "KZ4,Q,600,600,180,180,\n"
+    "KZ5,T,800\n";
+
+std::string calc_csv(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  cli::run_batch(in, "input", out, err, false);
+  return out.str();
+}
+
+std::string saved(const ScheduleModel& model) {
+  std::ostringstream out;
+  model.write_csv(out);
+  return out.str();
+}
+
+void load(ScheduleModel& model, const std::string& text) {
+  std::istringstream in(text);
+  ASSERT_TRUE(model.load(in));
+}
+
+// The model's table, header included, as kolbrant-calc writes it.
+std::vector<std::vector<std::string>> table_of(const ScheduleModel& model) {
+  std::vector<std::vector<std::string>> table(1);
+  for (int c = 0; c < model.columnCount(); ++c) {
+    table[0].push_back(
+        model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  }
+  for (int r = 0; r < model.rowCount(); ++r) {
+    auto& row = table.emplace_back();
+    for (int c = 0; c < model.columnCount(); ++c) row.emplace_back(model.text(r, c));
+  }
+  return table;
+}
+
+TEST(ScheduleModel, LoadShowsEveryRowAsKolbrantCalcComputesItAndCountsFailuresAndFlaws) {
+  ScheduleModel model;
+  load(model, kSchedule);
+  EXPECT_EQ(table_of(model), records_of(calc_csv(kSchedule)));
+  EXPECT_EQ(model.state(0), RowState::ok);
+  EXPECT_EQ(model.state(1), RowState::flagged);
+  EXPECT_EQ(model.state(2), RowState::failed);
+  EXPECT_EQ(model.state(3), RowState::failed);
+  EXPECT_EQ(model.state(4), RowState::failed) << "T needs TL2";
+  EXPECT_EQ(model.failed_rows(), 3);
+  EXPECT_EQ(model.flagged_rows(), 1);
+  EXPECT_FALSE(model.flags(model.index(0, model.column_named("A"))) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.row_note(2).contains(QStringLiteral("13"))) << model.row_note(2).toStdString();
+  EXPECT_TRUE(model.row_note(3).contains(QStringLiteral("unknown shape Q")));
+  EXPECT_FALSE(model.row_note(1).isEmpty());
+}
+
+// Saving gives kolbrant-calc's bytes, whatever the file's line ends, mark,
+// quoting and short rows.
+class SavedSchedule : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SavedSchedule, IsWhatKolbrantCalcWritesForTheSameFile) {
+  ScheduleModel model;
+  load(model, GetParam());
+  EXPECT_EQ(saved(model), calc_csv(GetParam()));
+  EXPECT_EQ(table_of(model), records_of(calc_csv(GetParam()))) << "and the table shows it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SavedSchedule,
+    ::testing::Values(kSchedule,
+                      "\xEF\xBB\xBFshape,TL1,TT1\r\nL,800,200\r\n十,500,200\r\nI,\"6\n00\",1e3\r\n",
+                      "SHAPE\nz\n\n\ncross\n", "note,shape\n\"a \"\"b\"\"\",L\n,\n",
+                      // a computed file, its results in the middle; a row too long
+                      "shape,A,L1(mm),error\nL,junk,800,old\nT,1,2,3,4\n"));
+
+TEST(ScheduleModel, ASavedScheduleLoadedAndSavedAgainIsUnchanged) {
+  ScheduleModel first;
+  load(first, kSchedule);
+  const std::string once = saved(first);
+  ScheduleModel second;
+  load(second, once);
+  EXPECT_EQ(saved(second), once);
+  EXPECT_EQ(second.columnCount(), first.columnCount()) << "results are not doubled";
+}
+
+TEST(ScheduleModel, AMalformedFileLeavesTheTableAsItWas) {
+  ScheduleModel model;
+  load(model, kSchedule);
+  for (const std::string bad :
+       {"id,TL1\n1,2\n", "shape,TL1\nL,\"600\n", "shape,TL1,L1\nL,6,6\n", ""}) {
+    std::istringstream in(bad);
+    EXPECT_THROW(model.load(in), CsvError) << bad;
+    EXPECT_EQ(table_of(model), records_of(calc_csv(kSchedule)));
+  }
+}
+
+TEST(ScheduleModel, AnEditRecomputesItsRowAndUndoAndRedoTakeItBackAndForth) {
+  ScheduleModel model;
+  load(model, kSchedule);
+  const auto before = table_of(model);
+  ASSERT_TRUE(model.setData(model.index(2, 2), QStringLiteral("600"), Qt::EditRole));
+  EXPECT_EQ(model.state(2), RowState::ok);
+  EXPECT_EQ(model.failed_rows(), 2);
+  const auto after = table_of(model);
+  for (int c = model.column_named("A"); c < model.columnCount(); ++c) {
+    EXPECT_EQ(model.text(2, c), model.text(0, c)) << "KZ3 is now KZ1's section";
+  }
+  EXPECT_FALSE(
+      model.setData(model.index(0, model.column_named("A")), QStringLiteral("1"), Qt::EditRole))
+      << "results are not edited";
+  model.undo_stack()->undo();
+  EXPECT_EQ(table_of(model), before);
+  EXPECT_EQ(model.failed_rows(), 3);
+  model.undo_stack()->redo();
+  EXPECT_EQ(table_of(model), after);
+
+  // Clearing cells is one step too, and leaves the results alone.
+  const int steps = model.undo_stack()->count();
+  model.clear_cells(
+      {model.index(0, 2), model.index(1, 2), model.index(0, model.column_named("A"))});
+  EXPECT_EQ(model.undo_stack()->count(), steps + 1);
+  EXPECT_EQ(model.text(0, 2), "");
+  EXPECT_EQ(model.state(0), RowState::failed);
+  EXPECT_EQ(model.state(1), RowState::failed);
+  model.undo_stack()->undo();
+  EXPECT_EQ(table_of(model), after);
+}
+
+TEST(ScheduleModel, InsertedAndRemovedRowsComeBackWithUndo) {
+  ScheduleModel model;
+  load(model, kSchedule);
+  const auto before = table_of(model);
+  model.insert_rows(1, 2);
+  EXPECT_EQ(model.rowCount(), 7);
+  EXPECT_EQ(model.state(1), RowState::blank);
+  EXPECT_EQ(model.failed_rows(), 3) << "blank rows are not failures";
+  model.remove_rows({0, 4, 5});  // KZ1, KZ3 and KZ4: two runs
+  EXPECT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(model.text(2, 0), "KZ2");
+  EXPECT_EQ(model.failed_rows(), 1);
+  model.undo_stack()->undo();
+  model.undo_stack()->undo();
+  EXPECT_EQ(table_of(model), before);
+}
+
+struct PasteCase {
+  const char* name;
+  std::string text;
+  int row, column;
+  // The table after the paste, as kolbrant-calc computes this schedule.
+  std::string expected;
+};
+
+class Paste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(Paste, FillsTheCellsItShouldAndUndoRestoresThem) {
+  const PasteCase& c = GetParam();
+  ScheduleModel model;
+  load(model, "id,shape,TL1,TL2,TT1,TT2\nKZ1,L,600,600,180,180\nKZ2,T,800,300,250,200\n");
+  const auto before = table_of(model);
+  model.paste(c.text, c.row, c.column);
+  EXPECT_EQ(table_of(model), records_of(calc_csv(c.expected)));
+  model.undo_stack()->undo();
+  EXPECT_EQ(table_of(model), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, Paste,
+    ::testing::Values(
+        PasteCase{"WithoutHeaderFromTheCell", "700\t650\r\n900\t\r\n", 1, 2,
+                  "id,shape,TL1,TL2,TT1,TT2\nKZ1,L,600,600,180,180\nKZ2,T,700,650,250,200\n"
+                  ",,900,,,\n"},
+        PasteCase{"WithHeaderByNameInAnyCaseAndOrder", "tt1\tID\tnote\n200\tKZ9\tx\n", 0, 3,
+                  "id,shape,TL1,TL2,TT1,TT2\nKZ9,L,600,600,200,180\nKZ2,T,800,300,250,200\n"},
+        PasteCase{"WithHeaderAppendedWithoutSelection", "shape\tTL1\nZ\t500\n", -1, 0,
+                  "id,shape,TL1,TL2,TT1,TT2\nKZ1,L,600,600,180,180\nKZ2,T,800,300,250,200\n"
+                  ",Z,500,,,\n"},
+        PasteCase{"QuotedCellsAsSpreadsheetsCopyThem", "\"KZ\"\"7\"\"\"\t\"L\"\n", 0, 0,
+                  "id,shape,TL1,TL2,TT1,TT2\n\"KZ\"\"7\"\"\",L,600,600,180,180\n"
+                  "KZ2,T,800,300,250,200\n"},
+        PasteCase{"PastTheRightEdgeKeepsWhatFits", "1\t2\t3\t4\n", 0, 4,
+                  "id,shape,TL1,TL2,TT1,TT2\nKZ1,L,600,600,1,2\nKZ2,T,800,300,250,200\n"},
+        PasteCase{"OneLongLineIsOneCell", std::string(20000, '9'), 0, 2,
+                  "id,shape,TL1,TL2,TT1,TT2\nKZ1,L," + std::string(20000, '9') +
+                      ",600,180,180\nKZ2,T,800,300,250,200\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScheduleModel, PasteIntoAnEmptyScheduleBringsTheBlocksOwnColumns) {
+  ScheduleModel model;
+  const std::string block = "storey\tshape\tTL1\tTT2\n3F\tL\t800\t250\n3F\tcross\t500\t200\n";
+  model.paste(block, -1, 0);
+  EXPECT_EQ(table_of(model), records_of(calc_csv("storey,shape,TL1,TT2\n3F,L,800,250\n"
+                                                 "3F,cross,500,200\n")));
+  model.undo_stack()->undo();
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(model.header()[1], "shape");
+  EXPECT_EQ(model.header().size(), 8u) << "the new schedule's columns are back";
+}
+
+TEST(ScheduleModel, PasteOfBinaryBytesIsRefusedAndChangesNothing) {
+  ScheduleModel model;
+  load(model, kSchedule);
+  const auto before = table_of(model);
+  const QString said = model.paste(std::string("PK\x03\x04\0\x01", 6), 0, 0);
+  EXPECT_FALSE(said.isEmpty());
+  EXPECT_EQ(table_of(model), before);
+  EXPECT_EQ(model.undo_stack()->count(), 0);
+}
+
+TEST(ScheduleModel, TheCopiedCellsPasteBackAsTheyWere) {
+  ScheduleModel model;
+  load(model, kSchedule);
+  const TextTable block = model.cells_in(0, 0, 1, 6);
+  const std::string text = tab_separated(block);
+  EXPECT_TRUE(html_table(block).contains(QStringLiteral("corner, grid &quot;A/1&quot;")));
+  ScheduleModel copy;
+  copy.paste(text, 0, 0);
+  EXPECT_EQ(copy.cells_in(0, 0, 1, 6), block);
+}
+
+TEST(ScheduleModel, TheExcelWorkbookHoldsTheSameCells) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xlsx2csv")).isEmpty()) {
+    GTEST_SKIP() << "xlsx2csv is not installed (scripts/test installs it)";
+  }
+  ScheduleModel model;
+  load(model, kSchedule);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("柱表.xlsx"));
+  ASSERT_EQ(export_xlsx(model, path), std::nullopt);
+  QProcess xlsx2csv;
+  // Numbers as the workbook holds them, not rounded to six places.
+  xlsx2csv.start(QStringLiteral("xlsx2csv"), {QStringLiteral("--ignore-formats=float"), path});
+  ASSERT_TRUE(xlsx2csv.waitForFinished());
+  const auto read_back = records_of(xlsx2csv.readAllStandardOutput().toStdString());
+  const auto table = table_of(model);
+  ASSERT_EQ(read_back.size(), table.size());
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    ASSERT_EQ(read_back[r].size(), table[r].size()) << r;
+    for (std::size_t c = 0; c < table[r].size(); ++c) {
+      // A number is the same number, whatever digits the workbook spells it with.
+      const std::string& text = table[r][c];
+      if (const auto number = read_number(text); std::holds_alternative<double>(number)) {
+        EXPECT_EQ(std::strtod(read_back[r][c].c_str(), nullptr), std::get<double>(number))
+            << "row " << r << ", column " << c << ": " << text;
+      } else {
+        EXPECT_EQ(read_back[r][c], text) << "row " << r << ", column " << c;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kolbrant::app
