@@ -9,6 +9,7 @@
 
 #include "calc/evaluation_text.h"
 #include "calc/failure.h"
+#include "calc/jgj149.h"
 #include "calc/number_text.h"
 #include "calc/schedule_file.h"
 #include "shapes/shapes.h"
@@ -172,7 +173,8 @@ ScheduleModel::Row ScheduleModel::make_row(const ScheduleColumns& columns,
     row.state = RowState::blank;
   } else if (!computer_.ok()) {
     row.state = RowState::failed;
-  } else if (!computer_.evaluation().flaws.empty()) {
+  } else if (const Evaluation& e = computer_.evaluation();
+             !e.flaws.empty() || (e.checks && !e.checks->all_hold())) {
     row.state = RowState::flagged;
   } else {
     row.state = RowState::ok;
@@ -487,6 +489,11 @@ QString ScheduleModel::row_note(int row) const {
   }
   QStringList notes;
   for (const Flaw& flaw : e.flaws) notes << qs(flaw.chinese);
+  if (e.checks) {
+    for (const Finding& f : e.checks->findings()) {
+      if (!f.holds) notes << qs(chinese_text(f));
+    }
+  }
   return notes.join(QLatin1Char('\n'));
 }
 

@@ -26,9 +26,9 @@ using testing::records_of;
 // no number, one of an unknown shape, a short row and a quoted note.
 const std::string kSchedule =
     "id,shape,TL1,TL2,TT1,TT2,note\n"
-    "KZ1,L,600,600,180,180,\"corner, grid \"\"A/1\"\"\"\n"
+    "KZ1,L,600,600,200,200,\"corner, grid \"\"A/1\"\"\"\n"
     "KZ2,L,600,600,180,700,\n"
-    "KZ3,L,abc,600,180,180,typo\n"
+    "KZ3,L,abc,600,200,200,typo\n"
     "KZ4,Q,600,600,180,180,\n"
     "KZ5,T,800\n";
 
@@ -80,6 +80,23 @@ TEST(ScheduleModel, LoadShowsEveryRowAsKolbrantCalcComputesItAndCountsFailuresAn
   EXPECT_TRUE(model.row_note(2).contains(QStringLiteral("13"))) << model.row_note(2).toStdString();
   EXPECT_TRUE(model.row_note(3).contains(QStringLiteral("unknown shape Q")));
   EXPECT_FALSE(model.row_note(1).isEmpty());
+}
+
+// A real section whose legs break JGJ 149 is flagged like one with flawed
+// inputs, the findings in its note; a shape the rules do not cover is not.
+TEST(ScheduleModel, RowsWhoseLegsBreakJgj149AreFlaggedWithTheFindings) {
+  ScheduleModel model;
+  load(model,
+       "id,shape,TL1,TL2,TT1,TT2\n"
+       "KZ1,L,600,600,180,180\n"
+       "KZ2,L,600,600,200,200\n"
+       "KZ3,channel,600,600,180,180\n");
+  EXPECT_EQ(model.state(0), RowState::flagged);
+  EXPECT_TRUE(model.row_note(0).contains(QStringLiteral("肢厚 180 mm")))
+      << model.row_note(0).toStdString();
+  EXPECT_EQ(model.state(1), RowState::ok);
+  EXPECT_EQ(model.state(2), RowState::ok);
+  EXPECT_EQ(model.flagged_rows(), 1);
 }
 
 // Saving gives kolbrant-calc's bytes, whatever the file's line ends, mark,
