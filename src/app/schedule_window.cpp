@@ -26,7 +26,9 @@
 #include <sstream>
 
 #include "app/xlsx_export.h"
+#include "cad/dxf_export.h"
 #include "calc/csv.h"
+#include "calc/safe_text.h"
 #include "calc/schedule_file.h"
 #include "shapes/shapes.h"
 
@@ -150,6 +152,7 @@ void ScheduleWindow::build_menus() {
   save_as->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(save_as, &QAction::triggered, this, &ScheduleWindow::save_as);
   add(file, QStringLiteral("导出 Excel(&E)…"), QKeySequence(), &ScheduleWindow::export_excel);
+  add(file, QStringLiteral("导出 DXF(&D)…"), QKeySequence(), &ScheduleWindow::export_dxf);
   file->addSeparator();
   QAction* close = file->addAction(QStringLiteral("关闭(&C)"));
   close->setShortcut(QKeySequence::Close);
@@ -279,6 +282,55 @@ bool ScheduleWindow::export_to(const QString& path) {
   }
   statusBar()->showMessage(QStringLiteral("已导出 %1").arg(QFileInfo(path).fileName()), 5000);
   return true;
+}
+
+bool ScheduleWindow::export_dxf_to(const QString& path) {
+  // Each row by its first column and the inputs its calculation read.
+  std::vector<cad::ScheduleSection> sections;
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    if (model_->state(r) == RowState::blank) continue;
+    const ScheduleRow& row = model_->computed(r);
+    cad::ScheduleSection& section = sections.emplace_back();
+    section.id = std::string(model_->text(r, 0));
+    section.shape = row.shape();
+    if (!section.shape) continue;
+    for (const Input& input : section.shape->inputs) {
+      section.inputs.push_back({input.field, row.fields().text(input.field)});
+    }
+  }
+  const cad::ScheduleExport result =
+      cad::export_schedule_dxf(std::filesystem::path(path.toStdU16String()), sections);
+  if (result.error) {
+    report(QStringLiteral("柱表"), QStringLiteral("无法导出“%1”：%2")
+                                       .arg(path, QString::fromStdString(result.error->chinese)));
+    return false;
+  }
+  if (!result.left_out.empty()) {
+    QStringList rows;
+    for (const cad::LeftOut& out : result.left_out) {
+      rows << QStringLiteral("%1：%2").arg(QString::fromStdString(safe_text(out.id)),
+                                           QString::fromStdString(out.why.chinese));
+    }
+    report(QStringLiteral("柱表"),
+           QStringLiteral("已导出 %1 个截面；以下 %2 行未导出：\n%3")
+               .arg(result.drawn)
+               .arg(result.left_out.size())
+               .arg(rows.mid(0, 20).join(QLatin1Char('\n')) +
+                    (rows.size() > 20 ? QStringLiteral("\n…") : QString())));
+  }
+  statusBar()->showMessage(QStringLiteral("已导出 %1").arg(QFileInfo(path).fileName()), 5000);
+  return true;
+}
+
+void ScheduleWindow::export_dxf() {
+  const QString base =
+      path_.isEmpty() ? QStringLiteral("柱表") : QFileInfo(path_).completeBaseName();
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 DXF"),
+                                              QFileInfo(path_).dir().filePath(base + ".dxf"),
+                                              QStringLiteral("DXF 图形 (*.dxf)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".dxf");
+  export_dxf_to(path);
 }
 
 void ScheduleWindow::open() {

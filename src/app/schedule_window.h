@@ -36,11 +36,15 @@ class ScheduleWindow : public QMainWindow {
   // Writes the schedule to the file, through a temporary file beside it.
   bool save_to(const QString& path);
   bool export_to(const QString& path);
+  // Writes every computed row's section into one DXF drawing; the rows left
+  // out are listed in a message.
+  bool export_dxf_to(const QString& path);
 
   void open();  // asks for a file
   bool save();  // to the schedule's own file, or asks for one
   bool save_as();
   void export_excel();
+  void export_dxf();
   void copy();
   void paste();
   void insert_rows();

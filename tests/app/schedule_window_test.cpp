@@ -138,5 +138,23 @@ TEST_F(Gui, DoubleClickingARowOpensItsSectionComputedInTheCalculator) {
   settle();
 }
 
+// The drawing for CAD holds the computed rows; the failed one is left out and
+// listed.
+TEST_F(Gui, DxfExportDrawsTheComputedRowsAndListsTheOnesLeftOut) {
+  QTemporaryDir dir;
+  ScheduleWindow* schedule = main.open_schedule(write_file(dir, "s.csv", kSchedule));
+  const QString drawing = dir.filePath("s.dxf");
+  EXPECT_TRUE(schedule->export_dxf_to(drawing));
+  const QByteArray dxf = read_file(drawing);
+  EXPECT_TRUE(dxf.contains("KZ1"));
+  EXPECT_TRUE(dxf.contains("KZ2"));
+  EXPECT_TRUE(dxf.trimmed().endsWith("EOF"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].text.contains("KZ3")) << reports[0].text.toStdString();
+  EXPECT_FALSE(reports[0].text.contains("KZ1"));
+  schedule->close();
+  settle();
+}
+
 }  // namespace
 }  // namespace kolbrant::app
