@@ -308,7 +308,8 @@ std::string block_name(std::string_view id, std::vector<std::string>& taken) {
   };
   std::u32string unique = name;
   for (int n = 2; std::ranges::find(taken, upper(unique)) != taken.end(); ++n) {
-    const std::string suffix = "_" + std::to_string(n);
+    std::string suffix(1, '_');  // not "_" + …: GCC 12 warns falsely on that at -O3
+    suffix += std::to_string(n);
     unique = name + std::u32string(suffix.begin(), suffix.end());
   }
   taken.push_back(upper(unique));

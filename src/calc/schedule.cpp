@@ -182,6 +182,16 @@ std::string_view ScheduleRow::cell(std::size_t column) const {
   return extended_[column - kResults.size()].text();
 }
 
+bool ScheduleColumns::holds_numbers(std::size_t column) const {
+  std::size_t result = kResultColumnCount;
+  if (column >= count) {
+    result = appended[column - count];
+  } else if (cells[column].role == ColumnRole::Result) {
+    result = cells[column].index;
+  }
+  return result < kResults.size() + kExtended.size();
+}
+
 std::string_view ScheduleRow::output_cell(const ScheduleColumns& columns,
                                           std::span<const std::string> cells,
                                           std::size_t column) const {

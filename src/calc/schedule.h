@@ -52,6 +52,10 @@ struct ScheduleColumns {
 
   // Columns of the computed schedule.
   std::size_t width() const { return count + appended.size(); }
+  // Whether a column of the computed schedule holds only numbers, "对称" or
+  // nothing: a window's result or a property of the outline, which no
+  // comma, quote or line break can be in.
+  bool holds_numbers(std::size_t column) const;
 };
 
 // A header the schedule cannot be read by: what is wrong with it.

@@ -18,14 +18,21 @@ ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> h
                                std::string_view line_ending)
     : columns_(columns), writer_(out, line_ending) {
   if (byte_order_mark) out << kByteOrderMark;
-  for (std::size_t c = 0; c < columns_.width(); ++c)
+  for (std::size_t c = 0; c < columns_.width(); ++c) {
     writer_.cell(output_header(columns_, header, c));
+    numbers_.push_back(columns_.holds_numbers(c));
+  }
   writer_.end_row();
 }
 
 void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& row) {
   for (std::size_t c = 0; c < columns_.width(); ++c) {
-    writer_.cell(row.output_cell(columns_, cells, c));
+    const std::string_view text = row.output_cell(columns_, cells, c);
+    if (numbers_[c]) {
+      writer_.plain_cell(text);
+    } else {
+      writer_.cell(text);
+    }
   }
   writer_.end_row();
 }

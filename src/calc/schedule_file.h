@@ -57,6 +57,7 @@ class ScheduleWriter {
  private:
   const ScheduleColumns& columns_;
   CsvWriter writer_;
+  std::vector<bool> numbers_;  // by column: written without looking for quotes
 };
 
 // "columns.csv, line 3: unbalanced quote" and "cannot read columns.csv: Is a
