@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kolbrant {
@@ -64,10 +65,15 @@ SectionProperties section_properties(const Outline& outline) {
     bottom = std::min(bottom, r.v);
     top = std::max(top, r.v + r.height);
   }
-  p.W_top = p.Ix / (top - p.v);
-  p.W_bottom = p.Ix / (p.v - bottom);
-  p.W_left = p.Iy / (p.u - left);
-  p.W_right = p.Iy / (right - p.u);
+  // An extreme fibre that rounds onto the centroid (a section far thinner than
+  // it is long) has no modulus to give: infinite, which no front end shows.
+  const auto modulus = [](double moment, double distance) {
+    return distance > 0 ? moment / distance : std::numeric_limits<double>::infinity();
+  };
+  p.W_top = modulus(p.Ix, top - p.v);
+  p.W_bottom = modulus(p.Ix, p.v - bottom);
+  p.W_left = modulus(p.Iy, p.u - left);
+  p.W_right = modulus(p.Iy, right - p.u);
   p.rectangle_ratio = std::sqrt(std::sqrt(144 * p.Ix * p.Iy)) / p.area;
   return p;
 }

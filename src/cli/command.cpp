@@ -99,25 +99,27 @@ std::string help_text() {
          " drawing as DXF (mm)\n"
          "  kolbrant-calc --version                      显示版本 / the version\n"
          "\n"
-         "SHAPE  " +
+         "输入 Inputs:\n"
+         "  SHAPE  " +
          shape_list() +
          "（不分大小写 / any case）\n"
-         "FIELD  TL1 TL2 TL3 TT1 TT2 TT3 (mm)；未给出的取窗口默认值 / others keep the window's"
+         "  FIELD  TL1 TL2 TL3 TT1 TT2 TT3 (mm)；未给出的取窗口默认值 / others keep the window's"
          " default\n"
-         "CSV    表头 header: shape；输入列 inputs TL1…TT3，也可写作 also as L1…T3 或 or L1(mm)，\n"
-         "       不分大小写、可带空格 / any case, blanks around；缺列取默认值 / absent: the "
+         "  CSV    表头 header: shape；输入列 inputs TL1…TT3，也可写作 also as L1…T3 或 or "
+         "L1(mm)，\n"
+         "         不分大小写、可带空格 / any case, blanks around；缺列取默认值 / absent: the "
          "default；\n"
-         "       像输入而不是的列名（T4、TL7、L1(cm)）是格式错误 / a name like an input that is"
+         "         像输入而不是的列名（T4、TL7、L1(cm)）是格式错误 / a name like an input that is"
          " none is an error；\n"
-         "       其他列原样保留 / other columns pass through.\n"
-         "       结果列 result columns:" +
+         "         其他列原样保留 / other columns pass through.\n"
+         "         结果列 result columns:" +
          results +
          "；\n"
-         "       已算过的文件（有 error 列）就地重算 / a computed file (one with an error column)"
+         "         已算过的文件（有 error 列）就地重算 / a computed file (one with an error column)"
          " is recomputed in place.\n"
-         "       行尾 LF、CR LF 或 CR，照原样写回 / line ends LF, CR LF or CR, written back "
+         "         行尾 LF、CR LF 或 CR，照原样写回 / line ends LF, CR LF or CR, written back "
          "alike；\n"
-         "       每条记录最多 1 MiB、10000 格 / a record holds at most 1 MiB and 10000 cells.\n"
+         "         每条记录最多 1 MiB、10000 格 / a record holds at most 1 MiB and 10000 cells.\n"
          "\n"
          "列 Columns: A m2; x y mm（窗口的量法 / as the window measures them）; Ix Iy Ixy I1 I2 "
          "m4;\n"
@@ -139,14 +141,14 @@ std::string help_text() {
          "  I1 = I2 时各轴皆为主轴，theta 为 0 / 0 when I1 = I2, every axis being principal.\n"
          "\n"
          "退出状态 Exit status:\n"
-         "  0 全部算出 / every section computed\n"
-         "  1 用法错误 / usage error\n"
-         "  2 输入无法读取或格式错误，或内存不足 / the input could not be read or is malformed"
+         "  0  全部算出 / every section computed\n"
+         "  1  用法错误 / usage error\n"
+         "  2  输入无法读取或格式错误，或内存不足 / the input could not be read or is malformed"
          " (standard error says where), or memory ran out\n"
-         "  3 有截面计算失败 / one or more sections failed (--csv: \"N of M rows failed\" ends"
+         "  3  有截面计算失败 / one or more sections failed (--csv: \"N of M rows failed\" ends"
          " standard error);\n"
-         "    --dxf: 也用于不构成实际截面的输入 / also inputs that describe no real section\n"
-         "  4 无法写出结果 / the output could not be written\n";
+         "     --dxf: 也用于不构成实际截面的输入 / also inputs that describe no real section\n"
+         "  4  无法写出结果 / the output could not be written\n";
 }
 
 namespace {

@@ -271,8 +271,8 @@ TEST(Usage, HelpSaysWhichHeaderNamesAreInputsAndEveryExitStatus) {
   const std::string help = run_calc({"--help"}).out;
   for (const char* said :
        {"TL1", "L1(mm)", "any case", "L1(cm)", "1 MiB", "10000 cells", "CR LF or CR",
-        "0 when I1 = I2", "0 全部算出", "1 用法错误", "2 输入无法读取或格式错误",
-        "3 有截面计算失败", "N of M rows failed", "4 无法写出结果"}) {
+        "0 when I1 = I2", "0  全部算出", "1  用法错误", "2  输入无法读取或格式错误",
+        "3  有截面计算失败", "N of M rows failed", "4  无法写出结果"}) {
     EXPECT_NE(help.find(said), std::string::npos) << said;
   }
   std::string results;
