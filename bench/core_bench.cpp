@@ -17,28 +17,27 @@ namespace {
 
 using namespace kolbrant;
 
-void compute_with_log(benchmark::State& state, const Shape* shape, bool log_writes) {
+// A fresh calculation of the shape's defaults run through `run`, again and again.
+template <typename Run>
+void calculate(benchmark::State& state, const Shape* shape, bool log_writes, Run run) {
   FieldStore fresh = fresh_fields(*shape);
   fresh.log_writes(log_writes);
   for (auto _ : state) {
     FieldStore f = fresh;
-    benchmark::DoNotOptimize(compute(*shape, f));
+    benchmark::DoNotOptimize(run(*shape, f));
     benchmark::DoNotOptimize(f);
   }
   state.SetLabel(std::string(shape->name));
 }
 
+void compute_with_log(benchmark::State& state, const Shape* shape, bool log_writes) {
+  calculate(state, shape, log_writes, [](const Shape& s, FieldStore& f) { return compute(s, f); });
+}
+
 // Everything a front end shows of a section: the procedure, the flaws and
 // the outline's properties.
 void evaluate_section(benchmark::State& state, const Shape* shape) {
-  FieldStore fresh = fresh_fields(*shape);
-  fresh.log_writes(false);
-  for (auto _ : state) {
-    FieldStore f = fresh;
-    benchmark::DoNotOptimize(evaluate(*shape, f));
-    benchmark::DoNotOptimize(f);
-  }
-  state.SetLabel(std::string(shape->name));
+  calculate(state, shape, false, [](const Shape& s, FieldStore& f) { return evaluate(s, f); });
 }
 
 // An input as typed, and results with all their 15 digits as a write leaves them.
