@@ -1,16 +1,21 @@
 // The Compute procedure of every shape, as a press of 计算 runs it: the
 // window's texts copied into a store, then the four steps. Beside it the two
 // conversions every value passes through, and the standard library's bare
-// conversions of the same text and number as their floor.
+// conversions of the same text and number as their floor; and the properties
+// and the check of a large polygon beside the shoelace sum over its corners.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 
-#include "calc/compute.h"
 #include "calc/evaluation.h"
-#include "calc/number_text.h"
+#include "procedure/compute.h"
+#include "procedure/number_text.h"
+#include "section/check.h"
+#include "section/properties.h"
 #include "shapes/shapes.h"
 
 namespace {
@@ -38,6 +43,49 @@ void compute_with_log(benchmark::State& state, const Shape* shape, bool log_writ
 // the outline's properties.
 void evaluate_section(benchmark::State& state, const Shape* shape) {
   calculate(state, shape, false, [](const Shape& s, FieldStore& f) { return evaluate(s, f); });
+}
+
+// A wavy outline of 1,000 corners with ten round holes of 1,000 corners each,
+// in metres: a drawn column far beyond any template.
+SectionGeometry wavy_polygon() {
+  constexpr int kCorners = 1000;
+  Polygon polygon;
+  for (int k = 0; k < kCorners; ++k) {
+    const double a = 2 * std::numbers::pi * k / kCorners, r = 0.5 + 0.02 * std::sin(7 * a);
+    polygon.outer.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (int h = 0; h < 10; ++h) {
+    const double c = 2 * std::numbers::pi * h / 10;
+    Ring hole;
+    for (int k = kCorners; k-- > 0;) {  // clockwise
+      const double a = 2 * std::numbers::pi * k / kCorners;
+      hole.push_back(
+          {0.3 * std::cos(c) + 0.05 * std::cos(a), 0.3 * std::sin(c) + 0.05 * std::sin(a)});
+    }
+    polygon.holes.push_back(std::move(hole));
+  }
+  return {{std::move(polygon)}, {}};
+}
+
+void polygon_properties(benchmark::State& state) {
+  const SectionGeometry g = wavy_polygon();
+  for (auto _ : state) benchmark::DoNotOptimize(section_properties(g));
+}
+
+void polygon_check(benchmark::State& state) {
+  const SectionGeometry g = wavy_polygon();
+  for (auto _ : state) benchmark::DoNotOptimize(checked(g));
+}
+
+// The floor: one pass of the shoelace sum over the same corners, the least a
+// property of them costs.
+void polygon_shoelace(benchmark::State& state) {
+  const SectionGeometry g = wavy_polygon();
+  for (auto _ : state) {
+    double area = signed_area(g.polygons[0].outer);
+    for (const Ring& hole : g.polygons[0].holes) area += signed_area(hole);
+    benchmark::DoNotOptimize(area);
+  }
 }
 
 // An input as typed, and results with all their 15 digits as a write leaves them.
@@ -92,6 +140,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Evaluate/" + std::string(shape->name)).c_str(), evaluate_section,
                                  shape);
   }
+  benchmark::RegisterBenchmark("PolygonProperties/1000x11", polygon_properties);
+  benchmark::RegisterBenchmark("PolygonShoelaceFloor/1000x11", polygon_shoelace);
+  benchmark::RegisterBenchmark("PolygonCheck/1000x11", polygon_check);
   for (std::string_view text : kTexts) {
     const std::string name(text);
     benchmark::RegisterBenchmark(("ReadNumber/" + name).c_str(), read_text, text);

@@ -52,6 +52,16 @@ for shape in ["L", "T", "I", "channel", "Z", "cross"]:
     if text is not None:
         row(f"  its field texts alone ({100 * text / compute:.0f} % of it)", text, floor, "µs",
             1000)
+for shape in ["L", "T", "I", "channel", "Z", "cross"]:
+    row(f"evaluate(), {shape}: Compute, geometry, properties", figures.get(f"Evaluate/{shape}"),
+        figures.get(f"ComputeWithoutLog/{shape}"), "µs", 1000)
+properties = figures.get("PolygonProperties/1000x11")
+if properties is not None:
+    row("properties, 1,000 corners and 10 holes of 1,000", properties,
+        figures.get("PolygonShoelaceFloor/1000x11"), "µs", 1000,
+        f"< 50 µs: {verdict(properties, 50000)}")
+    row("check(), the same polygon", figures.get("PolygonCheck/1000x11"),
+        figures.get("PolygonShoelaceFloor/1000x11"), "µs", 1000)
 for text in ["600", "0.1836", "213.529411764706", "0.00540527294117647"]:
     row(f"read_number \"{text}\"", figures.get(f"ReadNumber/{text}"),
         figures.get(f"ReadNumberFloor/{text}"), "ns")
@@ -122,7 +132,8 @@ if start is not None:
         figures["cpu/startup_floor"], "ms")
 print()
 print("Floors: Compute, the same reads and writes through bare std::from_chars and")
-print("std::to_chars (15 digits); DXF, dxflib reading the same file on its own; press,")
-print("a window whose button only sets seven field texts; 详细, opening a calculator")
-print("window; the sheet, an empty page through the same PDF writer; start-up and")
-print("memory, one window with one label in 宋体.")
+print("std::to_chars (15 digits); evaluate(), the Compute procedure alone; a polygon,")
+print("one pass of the shoelace sum over its corners; DXF, dxflib reading the same file")
+print("on its own; press, a window whose button only sets seven field texts; 详细,")
+print("opening a calculator window; the sheet, an empty page through the same PDF")
+print("writer; start-up and memory, one window with one label in 宋体.")

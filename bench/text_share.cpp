@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/evaluation.h"
-#include "calc/number_text.h"
+#include "procedure/compute.h"
+#include "procedure/number_text.h"
 #include "shapes/shapes.h"
 
 namespace {

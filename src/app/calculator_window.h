@@ -11,8 +11,8 @@
 
 #include "app/failure_report.h"
 #include "app/field_edit.h"
-#include "calc/compute.h"
 #include "calc/shape.h"
+#include "procedure/compute.h"
 
 namespace kolbrant::app {
 

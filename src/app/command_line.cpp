@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "calc/failure.h"
+#include "procedure/failure.h"
 
 namespace kolbrant::app {
 
@@ -92,7 +92,7 @@ std::string help_text() {
          "                 不开窗口，写出一个截面的计算书（A4 PDF）/ write one section's\n"
          "                 calculation sheet (one A4 page, PDF) without a window; SHAPE and\n"
          "                 FIELD=TEXT as for kolbrant-calc; exit status as kolbrant-calc's\n"
-         "                 for one section, 2 when FILE cannot be written\n"
+         "                 for one section, 4 when FILE cannot be written\n"
          "\n"
          "Qt 的选项（如 -platform、-style）同样适用 / Qt's own options such as -platform and\n"
          "-style apply too.\n"

@@ -6,7 +6,8 @@ namespace kolbrant::app {
 
 // `kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]...`: the calculation sheet of
 // one section written without a display, for scripts. Messages and exit
-// statuses as kolbrant-calc's for one section.
+// statuses as kolbrant-calc's for one section (calc/exit_status.h): 4 when
+// the file cannot be written.
 // `argv[1]` is "--report".
 int run_report(int argc, char** argv);
 

@@ -8,8 +8,9 @@
 #include "app/schedule_commands.h"
 #include "app/schedule_paste.h"
 #include "app/schedule_row_note.h"
-#include "calc/number_text.h"
 #include "calc/schedule_file.h"
+#include "procedure/failure.h"
+#include "procedure/number_text.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {

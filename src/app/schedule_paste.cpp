@@ -9,8 +9,8 @@
 #include "app/table_text.h"
 #include "calc/column_names.h"
 #include "calc/csv.h"
-#include "calc/number_text.h"
 #include "calc/schedule_file.h"
+#include "procedure/number_text.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {

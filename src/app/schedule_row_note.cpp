@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "calc/evaluation_text.h"
-#include "calc/failure.h"
 #include "calc/jgj149.h"
+#include "procedure/failure.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {
@@ -23,6 +23,7 @@ QString row_note(const ScheduleColumns& columns, std::size_t cells, const Schedu
   if (cells > columns.count) {
     return QStringLiteral("本行的格数多于表头的列数，多出的格不属于任何一列。\n%1").arg(qs(error));
   }
+  if (const PolygonEvaluation* polygon = computed.polygon()) return qs(polygon->chinese);
   if (computed.shape() == nullptr) {
     return QStringLiteral("无法识别的截面形状。可用的形状：%1\n%2")
         .arg(qs(shape_list()), qs(error));

@@ -445,18 +445,11 @@ bool ScheduleWindow::export_to(const QString& path, const XlsxOptions& options) 
 }
 
 bool ScheduleWindow::export_dxf_to(const QString& path) {
-  // Each row by its first column and the inputs its calculation read.
+  // Each row by its first column, drawn from the evaluation that computed it.
   std::vector<cad::ScheduleSection> sections;
   for (int r = 0; r < model_->rowCount(); ++r) {
     if (model_->state(r) == RowState::blank) continue;
-    const ScheduleRow& row = model_->computed(r);
-    cad::ScheduleSection& section = sections.emplace_back();
-    section.id = std::string(model_->text(r, 0));
-    section.shape = row.shape();
-    if (!section.shape) continue;
-    for (const Input& input : section.shape->inputs) {
-      section.inputs.push_back({input.field, row.fields().text(input.field)});
-    }
+    sections.push_back(cad::schedule_section(std::string(model_->text(r, 0)), model_->computed(r)));
   }
   const cad::ScheduleExport result =
       cad::export_schedule_dxf(std::filesystem::path(path.toStdU16String()), sections);
@@ -592,6 +585,11 @@ int ScheduleWindow::current_row() const {
 void ScheduleWindow::show_row(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
   const ScheduleRow& computed = model_->computed(row);
+  if (computed.polygon() != nullptr) {
+    statusBar()->showMessage(
+        QStringLiteral("第 %1 行是按角点给出的多边形截面，没有计算窗口。").arg(row + 1), 8000);
+    return;
+  }
   if (computed.shape() == nullptr) {
     statusBar()->showMessage(
         QStringLiteral("第 %1 行的截面形状无法识别，不能打开计算窗口。").arg(row + 1), 8000);

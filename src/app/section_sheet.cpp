@@ -17,6 +17,7 @@
 
 #include "app/fonts.h"
 #include "calc/jgj149.h"
+#include "calc/units.h"
 #include "calc/window_design.h"
 
 namespace kolbrant::app {
@@ -25,14 +26,6 @@ namespace {
 
 QString qs(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-Dimensions metres_of(const Section& s) {
-  Dimensions m;
-  for (const Input& input : s.shape->inputs) {
-    m[input.field] = (*s.evaluation.outcome.millimetres)[input.field].value() / 1000;
-  }
-  return m;
 }
 
 double millimetres(const Section& s, Field input) {
@@ -148,9 +141,10 @@ QStringList note_lines(const Section& s) {
 
 void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
   if (!s.evaluation.outcome.millimetres) return;
-  const Dimensions m = metres_of(s);
-  const Outline outline = s.shape->outline(m);
-  const std::vector<DimensionLine> lines = s.shape->dimension_lines(m);
+  const Dimensions& mm = *s.evaluation.outcome.millimetres;
+  const SectionGeometry geometry = section_geometry(*s.shape, mm);
+  const std::vector<DimensionLine> lines =
+      drawn_dimension_lines(*s.shape, in_metres(*s.shape, mm), geometry);
   const std::optional<SectionProperties>& props = s.evaluation.properties;
 
   p.save();
@@ -163,10 +157,12 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
 
   // What must fit: the outline and, for a real section, its equivalent rectangle.
   QRectF extent;
-  for (const Piece& r : outline) extent |= QRectF(r.u, r.v, r.width, r.height).normalized();
+  if (const Bounds box = bounds_of(geometry); !box.empty) {
+    extent = QRectF(box.min_u, box.min_v, box.width(), box.height());
+  }
   QRectF rectangle;
   if (props) {
-    const double b = row_value(s, Detail::b) / 1000, h = row_value(s, Detail::h) / 1000;
+    const double b = metres(row_value(s, Detail::b)), h = metres(row_value(s, Detail::h));
     rectangle = QRectF(props->u - b / 2, props->v - h / 2, b, h);
     extent |= rectangle;
   }
@@ -207,12 +203,19 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
                        QTransform::fromScale(scale, -scale) *
                        QTransform::fromTranslate(centre.x(), centre.y());
 
-  QPainterPath shape;
-  for (const Piece& r : outline) {
-    shape.addRect(t.mapRect(QRectF(r.u, r.v, r.width, r.height).normalized()));
+  // Every ring a closed path; the holes, inside their outer rings, stay empty.
+  QPainterPath body;
+  body.setFillRule(Qt::OddEvenFill);
+  const auto add_ring = [&](const Ring& ring) {
+    QPolygonF corners;
+    for (const SectionPoint& c : ring) corners << t.map(QPointF(c.u, c.v));
+    body.addPolygon(corners);
+    body.closeSubpath();
+  };
+  for (const Polygon& polygon : geometry.polygons) {
+    add_ring(polygon.outer);
+    for (const Ring& hole : polygon.holes) add_ring(hole);
   }
-  shape.setFillRule(Qt::WindingFill);
-  const QPainterPath body = shape.simplified();
   p.fillPath(body, kFill);
   QPen pen(kOutline, 1.5 * unit);
   p.strokePath(body, pen);

@@ -9,8 +9,8 @@
 
 #include "calc/details.h"
 #include "calc/evaluation.h"
-#include "calc/field_store.h"
 #include "calc/shape.h"
+#include "procedure/field_store.h"
 
 namespace kolbrant::app {
 

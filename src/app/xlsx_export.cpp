@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "app/whole_file.h"
-#include "calc/number_text.h"
+#include "procedure/number_text.h"
 
 namespace kolbrant::app {
 

@@ -79,14 +79,4 @@ struct Drawing {
   std::vector<Entity> model;
 };
 
-// A box around what is drawn.
-struct Bounds {
-  double min_u = 0, min_v = 0, max_u = 0, max_v = 0;
-  bool empty = true;
-
-  void add(SectionPoint p);
-  double width() const { return max_u - min_u; }
-  double height() const { return max_v - min_v; }
-};
-
 }  // namespace kolbrant::cad

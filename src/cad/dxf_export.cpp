@@ -7,11 +7,11 @@
 #include <variant>
 
 #include "cad/dxf_file.h"
-#include "cad/outline_polygon.h"
 #include "cad/section_drawing.h"
 #include "calc/evaluation.h"
 #include "calc/evaluation_text.h"
-#include "calc/failure.h"
+#include "calc/units.h"
+#include "procedure/failure.h"
 
 namespace kolbrant::cad {
 
@@ -19,18 +19,16 @@ namespace {
 
 using Sketched = std::variant<SectionSketch, ExportProblem>;
 
-ExportProblem polygon_problem(PolygonFault fault) {
-  switch (fault) {
-    case PolygonFault::Empty:
-      return {ExportProblem::Kind::NotReal, "截面面积为零，没有可画的轮廓",
-              "the section has no area to draw"};
-    case PolygonFault::NotOnePiece:
-      return {ExportProblem::Kind::NotReal, "截面分成互不相连的几部分，不能画成一个轮廓",
-              "the section falls apart into pieces that make no single outline"};
-    case PolygonFault::Invalid:
-    case PolygonFault::None:
-      break;
-  }
+// Why the geometry of a computed section cannot be drawn as one outline.
+ExportProblem no_area() {
+  return {ExportProblem::Kind::NotReal, "截面面积为零，没有可画的轮廓",
+          "the section has no area to draw"};
+}
+ExportProblem not_one_piece() {
+  return {ExportProblem::Kind::NotReal, "截面分成互不相连的几部分，不能画成一个轮廓",
+          "the section falls apart into pieces that make no single outline"};
+}
+ExportProblem not_finite() {
   return {ExportProblem::Kind::NotReal, "截面尺寸不是有限的数，不能画出",
           "the section's sizes are no finite numbers"};
 }
@@ -56,27 +54,39 @@ Sketched sketch_section(const Shape& shape, const FieldStore& fields, const Eval
     return problem;
   }
 
-  // The outline's formulas hold in any unit: in millimetres the corners are
+  // The geometry's formulas hold in any unit: in millimetres the corners are
   // the typed numbers themselves.
-  const Dimensions& mm = *e.outcome.millimetres;
-  const Polygon polygon = outline_polygon(shape.outline(mm));
-  if (polygon.fault != PolygonFault::None) return polygon_problem(polygon.fault);
-  if (!e.properties) return polygon_problem(PolygonFault::Invalid);
+  const SectionGeometry mm = shape.geometry(*e.outcome.millimetres);
+  if (mm.polygons.empty()) return no_area();
+  if (mm.polygons.size() > 1 || !mm.polygons.front().holes.empty()) return not_one_piece();
+  if (!e.properties) return not_finite();
+  return sketch_geometry(
+      mm, std::string(shape.chinese_name),
+      {"A = " + fields.text(Field::A) + " m2", "Ix = " + fields.text(Field::Ix) + " m4",
+       "Iy = " + fields.text(Field::Iy) + " m4"},
+      *e.properties, drawn_dimension_lines(shape, *e.outcome.millimetres, mm));
+}
 
-  Bounds box;
-  for (const SectionPoint& p : polygon.corners) box.add(p);
-  auto moved = [&](SectionPoint p) { return SectionPoint{p.u - box.min_u, p.v - box.min_v}; };
+SectionSketch sketch_geometry(const SectionGeometry& mm, std::string title,
+                              std::vector<std::string> properties, const SectionProperties& p,
+                              std::vector<DimensionLine> dimensions) {
+  const Bounds box = bounds_of(mm);
+  auto moved = [&](SectionPoint q) { return SectionPoint{q.u - box.min_u, q.v - box.min_v}; };
   SectionSketch sketch{
-      .title = std::string(shape.chinese_name),
-      .properties = {"A = " + fields.text(Field::A) + " m2",
-                     "Ix = " + fields.text(Field::Ix) + " m4",
-                     "Iy = " + fields.text(Field::Iy) + " m4"},
+      .title = std::move(title),
+      .properties = std::move(properties),
       .corners = {},
-      .centroid = moved({e.properties->u * 1000, e.properties->v * 1000}),
-      .theta = e.properties->theta,
-      .dimensions = shape.dimension_lines(mm),
+      .holes = {},
+      .centroid = moved({millimetres(p.u), millimetres(p.v)}),
+      .theta = p.theta,
+      .dimensions = std::move(dimensions),
   };
-  for (const SectionPoint& p : polygon.corners) sketch.corners.push_back(moved(p));
+  const Polygon& polygon = mm.polygons.front();
+  for (const SectionPoint& q : polygon.outer) sketch.corners.push_back(moved(q));
+  for (const Ring& hole : polygon.holes) {
+    std::vector<SectionPoint>& corners = sketch.holes.emplace_back();
+    for (const SectionPoint& q : hole) corners.push_back(moved(q));
+  }
   for (DimensionLine& d : sketch.dimensions) {
     d.from = moved(d.from);
     d.to = moved(d.to);
@@ -143,8 +153,7 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
 }
 
 Sketched sketch_section(const Shape& shape, std::span<const TypedInput> inputs) {
-  FieldStore fields = fresh_fields(shape);
-  for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
+  FieldStore fields = fields_with(shape, inputs);
   const Evaluation e = evaluate(shape, fields);
   return cad::sketch_section(shape, fields, e);
 }
@@ -167,23 +176,50 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
   return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
 }
 
+Sketched sketch_polygon(const PolygonEvaluation& e) {
+  if (!e.ok()) return ExportProblem{ExportProblem::Kind::Failed, e.chinese, e.english};
+  if (e.millimetres.polygons.size() != 1) return not_one_piece();
+  return sketch_geometry(e.millimetres, "多边形截面",
+                         {"A = " + std::string(e.results[0].text()) + " m2",
+                          "Ix = " + std::string(e.results[3].text()) + " m4",
+                          "Iy = " + std::string(e.results[4].text()) + " m4"},
+                         *e.properties, {});
+}
+
+std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
+                                                const PolygonEvaluation& evaluation) {
+  Sketched sketched = sketch_polygon(evaluation);
+  if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
+  return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
+}
+
+ScheduleSection schedule_section(std::string id, const ScheduleRow& row) {
+  if (const PolygonEvaluation* polygon = row.polygon()) {
+    return {std::move(id), sketch_polygon(*polygon)};
+  }
+  if (row.shape() == nullptr) {
+    return {std::move(id), ExportProblem{ExportProblem::Kind::Failed, "截面形状无法识别",
+                                         "no shape of that name"}};
+  }
+  return {std::move(id), sketch_section(*row.shape(), row.fields(), row.evaluation())};
+}
+
+ScheduleSection schedule_section(std::string id, const Shape& shape,
+                                 std::span<const TypedInput> inputs) {
+  return {std::move(id), sketch_section(shape, inputs)};
+}
+
 ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
                                    std::span<const ScheduleSection> rows) {
   ScheduleExport result;
   std::vector<ScheduleEntry> entries;
   std::vector<std::string> taken;
   for (const ScheduleSection& row : rows) {
-    if (row.shape == nullptr) {
-      result.left_out.push_back(
-          {row.id, {ExportProblem::Kind::Failed, "截面形状无法识别", "no shape of that name"}});
-      continue;
-    }
-    Sketched sketched = sketch_section(*row.shape, row.inputs);
-    if (auto* problem = std::get_if<ExportProblem>(&sketched)) {
+    if (const auto* problem = std::get_if<ExportProblem>(&row.section)) {
       result.left_out.push_back({row.id, *problem});
       continue;
     }
-    entries.push_back({row.id, block_name(row.id, taken), std::get<SectionSketch>(sketched)});
+    entries.push_back({row.id, block_name(row.id, taken), std::get<SectionSketch>(row.section)});
   }
   if (entries.empty()) {
     result.error = ExportProblem{ExportProblem::Kind::NotReal, "柱表中没有可以画出的截面",

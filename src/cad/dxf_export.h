@@ -11,16 +11,14 @@
 #include "cad/section_drawing.h"
 #include "calc/evaluation.h"
 #include "calc/field.h"
-#include "calc/field_store.h"
+#include "calc/polygon.h"
+#include "calc/schedule.h"
 #include "calc/shape.h"
+#include "calc/typed_inputs.h"
+#include "procedure/field_store.h"
+#include "section/properties.h"
 
 namespace kolbrant::cad {
-
-// An input of a section as typed in its window (millimetres).
-struct TypedInput {
-  Field field;
-  std::string text;
-};
 
 // Why a drawing was not written, or a section not drawn.
 struct ExportProblem {
@@ -52,18 +50,39 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
                                                 const Shape& shape,
                                                 std::span<const TypedInput> inputs);
 
+// The drawing of a polygon: its outline and its holes as closed polylines, no
+// dimension lines; or why it cannot be drawn, in the words of its evaluation.
+std::variant<SectionSketch, ExportProblem> sketch_polygon(const PolygonEvaluation& evaluation);
+std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
+                                                const PolygonEvaluation& evaluation);
+
 // The same for a section already evaluated, as a window holds it: `fields` as
 // evaluate() left them.
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape, const FieldStore& fields,
                                                 const Evaluation& evaluation);
 
-// One row of a column schedule: its id (the first column) and its section.
+// The drawing of a section from its geometry in millimetres (one polygon; its
+// holes drawn too), moved so that the lower left corner of its outline is the
+// origin: the centroid and θ from its properties (metres), the texts of its
+// title and properties, its dimension lines in millimetres.
+SectionSketch sketch_geometry(const SectionGeometry& millimetres, std::string title,
+                              std::vector<std::string> properties, const SectionProperties& p,
+                              std::vector<DimensionLine> dimensions);
+
+// One row of a column schedule: its id (the first column) and its drawing,
+// or why it is left out.
 struct ScheduleSection {
   std::string id;
-  const Shape* shape;  // null for a shape cell that names none: the row is left out
-  std::vector<TypedInput> inputs;
+  std::variant<SectionSketch, ExportProblem> section;
 };
+
+// A row as it was computed: its drawing made from its one evaluation.
+ScheduleSection schedule_section(std::string id, const ScheduleRow& row);
+
+// A row from its inputs as typed, for a caller that has not computed it.
+ScheduleSection schedule_section(std::string id, const Shape& shape,
+                                 std::span<const TypedInput> inputs);
 
 struct LeftOut {
   std::string id;
@@ -76,11 +95,10 @@ struct ScheduleExport {
   std::size_t drawn = 0;
 };
 
-// Writes every section of the schedule that computes to a real section into
-// one drawing: each a block named after its id (made safe and unique for a
-// block name), inserted on a grid with the id under it. Rows that fail or
-// whose inputs describe no real section are left out and listed; when none
-// is left, nothing is written.
+// Writes every section of the schedule that has a drawing into one drawing: each a block named
+// after its id (made safe and unique for a block name), inserted on a grid with the id under it.
+// Rows that fail or whose inputs describe no real section are left out and listed; when none is
+// left, nothing is written.
 ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
                                    std::span<const ScheduleSection> rows);
 

@@ -23,19 +23,6 @@ std::string_view layer_name(Layer layer) {
   return "0";
 }
 
-void Bounds::add(SectionPoint p) {
-  if (empty) {
-    min_u = max_u = p.u;
-    min_v = max_v = p.v;
-    empty = false;
-    return;
-  }
-  min_u = std::min(min_u, p.u);
-  max_u = std::max(max_u, p.u);
-  min_v = std::min(min_v, p.v);
-  max_v = std::max(max_v, p.v);
-}
-
 namespace {
 
 // Distances in a drawing, in text heights: a dimension line's first tier
@@ -49,12 +36,17 @@ constexpr double kLineSpacing = 5.0 / 3;  // of the paragraphs, as CAD spaces th
 constexpr double kTick = 1.25, kExtensionOffset = 1.25, kExtensionBeyond = 1.25, kTextGap = 0.625;
 
 // Millimetres as a dimension shows them: two decimals at most, no trailing
-// zeros, as the dimension style writes them.
+// zeros, as the dimension style writes them. A distance within rounding of a
+// half hundredth is the half the user wrote (24.995 mm, a corner's position
+// less another's): rounded up as written, whichever side of it the binary
+// value and the subtraction leave it.
 std::string measured_text(double mm) {
+  const double hundredths = mm * 100, below = std::floor(hundredths);
+  const bool half = std::abs(hundredths - (below + 0.5)) <= 1e-9 * std::max(1.0, hundredths);
+  const double rounded = half ? below + 1 : std::round(hundredths);
   char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::round(mm * 100) / 100,
-                                 std::chars_format::fixed, 2)
-                       .ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded / 100, std::chars_format::fixed, 2).ptr;
   std::string text(buffer, end);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -85,6 +77,9 @@ class SectionPainter {
   Bounds paint() {
     for (const SectionPoint& p : sketch_.corners) drawn_.add(p);
     into_.push_back(ClosedPolyline{Layer::Section, sketch_.corners});
+    for (const std::vector<SectionPoint>& hole : sketch_.holes) {
+      into_.push_back(ClosedPolyline{Layer::Section, hole});
+    }
     axes();
     for (const DimensionLine& d : sketch_.dimensions) dimension(d);
     paragraphs();

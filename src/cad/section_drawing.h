@@ -12,9 +12,10 @@ namespace kolbrant::cad {
 // One section as a drawing shows it, in millimetres, the origin at the lower
 // left corner of its outline.
 struct SectionSketch {
-  std::string title;                    // "L型截面"
-  std::vector<std::string> properties;  // "A = 0.1836 m2", one a line
-  std::vector<SectionPoint> corners;    // counter-clockwise
+  std::string title;                             // "L型截面"
+  std::vector<std::string> properties;           // "A = 0.1836 m2", one a line
+  std::vector<SectionPoint> corners;             // counter-clockwise
+  std::vector<std::vector<SectionPoint>> holes;  // clockwise
   SectionPoint centroid;
   double theta;  // degrees from X to the axis of I1, counter-clockwise
   std::vector<DimensionLine> dimensions;

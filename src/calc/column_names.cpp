@@ -51,12 +51,13 @@ bool names_shape(std::string_view header_cell) {
 bool same_column(std::string_view a, std::string_view b) {
   if (same_ignoring_case(trimmed(a), trimmed(b))) return true;
   if (const std::optional<Field> input = input_column(a)) return input == input_column(b);
+  if (const std::optional<std::size_t> ring = ring_column(a)) return ring == ring_column(b);
   const std::optional<ColumnKind> kind = column_kind(a);
   return kind && kind == column_kind(b);
 }
 
 bool names_known_column(std::string_view header_cell) {
-  return column_kind(header_cell) || input_column(header_cell);
+  return column_kind(header_cell) || input_column(header_cell) || ring_column(header_cell);
 }
 
 }  // namespace kolbrant

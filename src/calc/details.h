@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/evaluation.h"
-#include "calc/field_store.h"
+#include "procedure/field_store.h"
 
 namespace kolbrant {
 

@@ -5,24 +5,15 @@
 
 namespace kolbrant {
 
-namespace {
-
-std::optional<SectionProperties> outline_properties(const Shape& shape,
-                                                    const Dimensions& millimetres) {
-  Dimensions metres;
-  for (const Input& input : shape.inputs) {
-    metres[input.field] = millimetres[input.field].value() / 1000;
-  }
-  const SectionProperties p = section_properties(shape.outline(metres));
-  if (p.area == 0 || !std::ranges::all_of(kExtended, [&p](const Quantity& q) {
-        return std::isfinite(reported(q, p));
-      })) {
+std::optional<SectionProperties> properties_of(const SectionGeometry& geometry) {
+  const SectionProperties p = section_properties(geometry);
+  if (p.area == 0 || !std::isfinite(p.area) ||
+      !std::ranges::all_of(kExtended,
+                           [&p](const Quantity& q) { return std::isfinite(reported(q, p)); })) {
     return std::nullopt;
   }
   return p;
 }
-
-}  // namespace
 
 void set_defaults(const Shape& shape, FieldStore& fields) {
   std::array<std::string_view, kFieldCount> texts{};  // "" for every other field
@@ -48,7 +39,7 @@ Evaluation evaluate(const Shape& shape, FieldStore& fields) {
   if (!e.outcome.millimetres) return e;
   e.flaws = flaws(shape, *e.outcome.millimetres);
   if (e.outcome.ok() && e.flaws.empty()) {
-    e.properties = outline_properties(shape, *e.outcome.millimetres);
+    e.properties = properties_of(shape.geometry(*e.outcome.metres));
     e.checks = check_jgj149(shape, *e.outcome.millimetres);
   }
   return e;

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/compute.h"
-#include "calc/explain.h"
-#include "calc/field_store.h"
 #include "calc/jgj149.h"
-#include "calc/section_properties.h"
 #include "calc/shape.h"
+#include "calc/units.h"
+#include "procedure/compute.h"
+#include "procedure/explain.h"
+#include "procedure/field_store.h"
+#include "section/properties.h"
 
 namespace kolbrant {
 
@@ -34,27 +35,32 @@ inline constexpr std::array<Result, 7> kResults = {{{Field::A, "m2"},
                                                     {Field::b, "mm"},
                                                     {Field::h, "mm"}}};
 
-// What the window cannot show, taken from the section's outline: product of
-// area, principal moments and their axis, radii of gyration, the least one,
-// and the elastic section moduli to the extreme fibres.
+// What the windows cannot show, taken from the section's geometry: product
+// of area, principal moments and their axis, radii of gyration, the least
+// one, and the elastic section moduli to the extreme fibres. The one list of
+// them, for kolbrant-calc, the schedule's columns and the details window.
 struct Quantity {
-  std::string_view name, unit;
+  std::string_view name, unit;  // as kolbrant-calc and the schedule write them: "Wx_top", "m3"
   double SectionProperties::*member;
   double scale;  // from the property's unit to the one reported
+  // As the details window shows it: "截面模量 绕X 上缘", "Wx,上", "m³".
+  std::string_view chinese, symbol, shown_unit;
 };
+// clang-format off
 inline constexpr std::array<Quantity, 11> kExtended = {{
-    {"Ixy", "m4", &SectionProperties::Ixy, 1},
-    {"I1", "m4", &SectionProperties::I1, 1},
-    {"I2", "m4", &SectionProperties::I2, 1},
-    {"theta", "deg", &SectionProperties::theta, 1},
-    {"ix", "mm", &SectionProperties::ix, 1000},
-    {"iy", "mm", &SectionProperties::iy, 1000},
-    {"imin", "mm", &SectionProperties::i_min, 1000},
-    {"Wx_top", "m3", &SectionProperties::W_top, 1},
-    {"Wx_bottom", "m3", &SectionProperties::W_bottom, 1},
-    {"Wy_left", "m3", &SectionProperties::W_left, 1},
-    {"Wy_right", "m3", &SectionProperties::W_right, 1},
+    {"Ixy",       "m4",  &SectionProperties::Ixy,      1,    "惯性积",            "Ixy",   "m⁴"},
+    {"I1",        "m4",  &SectionProperties::I1,       1,    "主惯性矩（大）",    "I1",    "m⁴"},
+    {"I2",        "m4",  &SectionProperties::I2,       1,    "主惯性矩（小）",    "I2",    "m⁴"},
+    {"theta",     "deg", &SectionProperties::theta,    1,    "主轴角 X→1",        "θ",     "°"},
+    {"ix",        "mm",  &SectionProperties::ix,       kMillimetresPerMetre, "回转半径", "ix",    "mm"},
+    {"iy",        "mm",  &SectionProperties::iy,       kMillimetresPerMetre, "回转半径", "iy",    "mm"},
+    {"imin",      "mm",  &SectionProperties::i_min,    kMillimetresPerMetre, "最小回转半径", "i_min", "mm"},
+    {"Wx_top",    "m3",  &SectionProperties::W_top,    1,    "截面模量 绕X 上缘", "Wx,上", "m³"},
+    {"Wx_bottom", "m3",  &SectionProperties::W_bottom, 1,    "截面模量 绕X 下缘", "Wx,下", "m³"},
+    {"Wy_left",   "m3",  &SectionProperties::W_left,   1,    "截面模量 绕Y 左缘", "Wy,左", "m³"},
+    {"Wy_right",  "m3",  &SectionProperties::W_right,  1,    "截面模量 绕Y 右缘", "Wy,右", "m³"},
 }};
+// clang-format on
 
 // The value reported for a quantity (a product with 1 is exact).
 inline double reported(const Quantity& q, const SectionProperties& p) {
@@ -70,7 +76,7 @@ struct Evaluation {
   std::optional<Field> at_fault;
   Explanation explanation;  // empty when every step ran
   std::vector<Flaw> flaws;  // empty when an input is no number
-  // From the outline, only for a real section of area, and then all finite.
+  // From the geometry, only for a real section of area, and then all finite.
   std::optional<SectionProperties> properties;
   // The JGJ 149 checks of the legs, for a computed section whose inputs have
   // no flaws.
@@ -82,7 +88,19 @@ struct Evaluation {
 // Runs the Compute procedure once on `fields`, which hold the texts it starts
 // from and get the texts it leaves; their write log is cleared first (it may
 // be off). Adds the explanation of a failure, the flaws of the inputs, the
-// properties of the outline and the checks of the legs.
+// properties of the geometry and the checks of the legs.
+//
+// A section is computed twice, on purpose. The window's results (A x y Ix Iy
+// b h) come from the windows' own procedure (procedure/compute.h), where every
+// intermediate value passes through a field's 15-digit text and is read back:
+// those texts are what the windows have always shown, and the program keeps
+// them to the bit. Everything else (the principal axes, radii, moduli, the
+// drawings, any polygon) comes from the section's geometry, computed in
+// double precision without the round trips.
 Evaluation evaluate(const Shape& shape, FieldStore& fields);
+
+// The properties of a geometry in metres, when it has an area and every one
+// of them is a finite number.
+std::optional<SectionProperties> properties_of(const SectionGeometry& geometry);
 
 }  // namespace kolbrant

@@ -55,7 +55,7 @@ struct Finding {
 // channel). Kept in place, as a schedule computes one for every row.
 struct Jgj149Checks {
   bool covered = false;
-  std::array<Finding, 9> items{};  // three checks of up to three legs
+  std::array<Finding, 9> items;  // three checks of up to three legs, `count` of them set
   std::size_t count = 0;
 
   std::span<const Finding> findings() const { return {items.data(), count}; }

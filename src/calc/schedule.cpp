@@ -69,6 +69,21 @@ std::string chinese_quoted(std::string_view header_cell) {
   return "“" + safe_text(header_cell) + "”";
 }
 
+// The hole a header cell names, from 0: "hole" (or "hole1") the first, "hole2"
+// the second…, in any case; a number without leading zeros.
+std::optional<std::size_t> hole_named(std::string_view s) {
+  if (s.size() < 4 || !same_ignoring_case(s.substr(0, 4), "hole")) return std::nullopt;
+  const std::string_view number = s.substr(4);
+  if (number.empty()) return 0;
+  if (number.size() > 4 || number.front() == '0' ||
+      !std::ranges::all_of(number, [](char c) { return is_digit(c); })) {
+    return std::nullopt;
+  }
+  std::size_t n = 0;
+  for (char c : number) n = n * 10 + static_cast<std::size_t>(c - '0');
+  return n - 1;
+}
+
 }  // namespace
 
 std::string_view result_column_name(std::size_t column) {
@@ -98,6 +113,8 @@ ScheduleColumns read_header(std::span<const std::string> header) {
     }
   }
 
+  std::vector<std::optional<std::size_t>> hole_slots;
+  std::string hole_meaning;
   for (std::size_t i = 0; i < header.size(); ++i) {
     if (c.cells[i].role == ColumnRole::Result) continue;
     const std::string_view cell = trimmed(header[i]);
@@ -111,6 +128,16 @@ ScheduleColumns read_header(std::span<const std::string> header) {
       slot = &c.inputs[index(*input.field)];
       meaning = name(*input.field);
       c.cells[i] = {ColumnRole::Input, index(*input.field)};
+    } else if (same_ignoring_case(cell, "outline")) {
+      slot = &c.outline;
+      meaning = "outline";
+      c.cells[i] = {ColumnRole::Outline, 0};
+    } else if (const std::optional<std::size_t> hole = hole_named(cell)) {
+      if (hole_slots.size() <= *hole) hole_slots.resize(*hole + 1);
+      slot = &hole_slots[*hole];
+      hole_meaning = "hole " + std::to_string(*hole + 1);
+      meaning = hole_meaning;
+      c.cells[i] = {ColumnRole::Hole, *hole};
     } else if (input.looks_like_input) {
       throw HeaderError{
           "column " + quoted(header[i]) +
@@ -132,6 +159,9 @@ ScheduleColumns read_header(std::span<const std::string> header) {
     throw HeaderError{"the header has no shape column",
                       "表头中没有截面形状列（shape、截面形状 或 形状）"};
   }
+  for (const std::optional<std::size_t>& column : hole_slots) {
+    if (column) c.holes.push_back(*column);
+  }
   for (std::size_t r = 0; r < kResultColumnCount; ++r) {
     if (!c.results[r]) c.appended.push_back(r);
   }
@@ -140,6 +170,13 @@ ScheduleColumns read_header(std::span<const std::string> header) {
 
 std::optional<Field> input_column(std::string_view header_cell) {
   return input_name(trimmed(header_cell)).field;
+}
+
+std::optional<std::size_t> ring_column(std::string_view header_cell) {
+  const std::string_view cell = trimmed(header_cell);
+  if (same_ignoring_case(cell, "outline")) return 0;
+  if (const std::optional<std::size_t> hole = hole_named(cell)) return *hole + 1;
+  return std::nullopt;
 }
 
 std::string_view output_header(const ScheduleColumns& columns, std::span<const std::string> header,
@@ -160,12 +197,29 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   jgj149_.clear();
   evaluation_ = {};
   shape_ = nullptr;
+  is_polygon_ = false;
   if (cells.size() > columns.count) {
     error_ =
         std::to_string(cells.size()) + " cells, the header has " + std::to_string(columns.count);
     return;
   }
   const std::string_view shape_cell = trimmed(cell_at(*columns.shape));
+  if (names_polygon(shape_cell)) {
+    is_polygon_ = true;
+    polygon_texts_.outline = columns.outline ? cell_at(*columns.outline) : "";
+    polygon_texts_.holes.clear();
+    for (std::size_t column : columns.holes) {  // an empty cell is no hole
+      if (!trimmed(cell_at(column)).empty()) polygon_texts_.holes.emplace_back(cell_at(column));
+    }
+    polygon_ = evaluate_polygon(polygon_texts_);
+    if (polygon_.ok()) {
+      for (std::size_t i = 0; i < kExtended.size(); ++i) {
+        extended_[i] = number_text(reported(kExtended[i], *polygon_.properties));
+      }
+    }
+    error_ = polygon_.english;
+    return;
+  }
   shape_ = shape_named(shapes_, shape_cell);
   if (shape_ == nullptr) {
     error_ = shape_cell.empty() ? "unknown shape" : "unknown shape " + safe_text(shape_cell);
@@ -193,6 +247,10 @@ std::string_view ScheduleRow::cell(std::size_t column) const {
   if (column == kWarningColumn) return warning_;
   if (column == kErrorColumn) return error_;
   if (!ok()) return "";
+  if (is_polygon_) {
+    return column < kResults.size() ? polygon_.results[column].text()
+                                    : extended_[column - kResults.size()].text();
+  }
   if (column < kResults.size()) return fields_.text(kResults[column].field);
   if (!evaluation_.properties) return "";
   return extended_[column - kResults.size()].text();

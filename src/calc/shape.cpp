@@ -3,26 +3,17 @@
 #include <algorithm>
 #include <cassert>
 
+#include "calc/units.h"
+
 namespace kolbrant {
 
 Num& Dimensions::operator[](Field input) {
-  switch (input) {
-    case Field::TL1:
-      return L1;
-    case Field::TL2:
-      return L2;
-    case Field::TL3:
-      return L3;
-    case Field::TT1:
-      return T1;
-    case Field::TT2:
-      return T2;
-    case Field::TT3:
-      return T3;
-    default:
-      assert(!"a result field holds no dimension");
-      return T3;
-  }
+  // The members in the order of the input fields, TL1 to TT3.
+  static constexpr Num Dimensions::*kMembers[] = {&Dimensions::L1, &Dimensions::L2,
+                                                  &Dimensions::L3, &Dimensions::T1,
+                                                  &Dimensions::T2, &Dimensions::T3};
+  assert(is_input(input) && "a result field holds no dimension");
+  return is_input(input) ? this->*kMembers[index(input)] : T3;
 }
 
 bool has_input(const Shape& shape, Field input) {
@@ -46,6 +37,33 @@ const Shape* shape_named(std::span<const Shape* const> shapes, std::string_view 
     }
   }
   return nullptr;
+}
+
+Dimensions in_metres(const Shape& shape, const Dimensions& millimetres) {
+  Dimensions m;
+  for (const Input& input : shape.inputs) {
+    m[input.field] = metres(millimetres[input.field].value());
+  }
+  return m;
+}
+
+SectionGeometry section_geometry(const Shape& shape, const Dimensions& millimetres) {
+  return shape.geometry(in_metres(shape, millimetres));
+}
+
+std::vector<DimensionLine> drawn_dimension_lines(const Shape& shape, const Dimensions& dimensions,
+                                                 const SectionGeometry& geometry) {
+  std::vector<DimensionLine> lines = shape.dimension_lines(dimensions);
+  const Bounds box = bounds_of(geometry);
+  // On an edge but for rounding: a billionth of the section's size.
+  const double slack = 1e-9 * std::max(box.width(), box.height());
+  const auto on_edge = [&](SectionPoint p) {
+    return std::ranges::any_of(geometry.polygons, [&](const Polygon& polygon) {
+      return distance_to_edges(polygon, p) <= slack;
+    });
+  };
+  std::erase_if(lines, [&](const DimensionLine& d) { return !on_edge(d.from) || !on_edge(d.to); });
+  return lines;
 }
 
 }  // namespace kolbrant

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calc/field.h"
-#include "calc/field_store.h"
-#include "calc/num.h"
+#include "procedure/field_store.h"
+#include "procedure/num.h"
 #include "section/geometry.h"
 
 namespace kolbrant {
@@ -39,13 +39,6 @@ struct Excess {
   std::optional<Field> second_part = std::nullopt;
 };
 
-// One rectangle of a section's outline, in metres: u to the right and v
-// upwards as the section is drawn. The pieces of an outline do not overlap.
-struct Piece {
-  double u, v, width, height;  // lower left corner and size
-};
-using Outline = std::vector<Piece>;
-
 // A leg (肢) of a special-shaped column: one straight band of the section,
 // measured over its full outer length, which may span several inputs (the
 // T's flange is L1 + T1 + L2 long).
@@ -63,7 +56,7 @@ enum class DimensionSide { Below, Above, Left, Right, Across };
 // One input as a drawing of the section measures it: between two points on
 // the outline, horizontally for a line below or above, vertically for one at
 // the left or the right, and from one point to the other across. The sides
-// follow the shape's picture in its window. Like the outline's, the formulas
+// follow the shape's picture in its window. Like the geometry's, the formulas
 // hold in any unit: the points come in the unit of the dimensions given.
 struct DimensionLine {
   Field input;
@@ -82,8 +75,11 @@ struct Shape {
   std::span<const Input> inputs;                   // in the order the input step reads them
   void (*stage)(const Dimensions&, FieldStore&);
   std::span<const Excess> excesses;
-  // The section as the union of rectangles, for inputs without flaws.
-  Outline (*outline)(const Dimensions&);
+  // The section as its formulas give it: the union of its rectangles
+  // (section/rectangles.h), in the unit of the dimensions given, for the
+  // formulas hold in any. For inputs with flaws it is what the details window
+  // draws as the formulas give it, and no property is taken from it.
+  SectionGeometry (*geometry)(const Dimensions&);
   // The legs JGJ 149 rules on; empty where its rules do not cover the shape.
   std::span<const Leg> legs;
   // Every input as a dimension of the outline, for the same inputs.
@@ -100,5 +96,17 @@ std::string_view default_text(const Shape& shape, Field input);
 // The shape of `shapes` a user means: its Latin name or one of its aliases,
 // Latin letters in any case; null for a name none answers to.
 const Shape* shape_named(std::span<const Shape* const> shapes, std::string_view typed);
+
+// The inputs in metres, from the millimetres typed.
+Dimensions in_metres(const Shape& shape, const Dimensions& millimetres);
+
+// The shape's geometry in metres, for the inputs in millimetres.
+SectionGeometry section_geometry(const Shape& shape, const Dimensions& millimetres);
+
+// The dimension lines a drawing of the section shows, `geometry` being the
+// shape's for `dimensions`: those of a leg of no thickness, which is no leg,
+// go with the leg, since the geometry does not reach their ends.
+std::vector<DimensionLine> drawn_dimension_lines(const Shape& shape, const Dimensions& dimensions,
+                                                 const SectionGeometry& geometry);
 
 }  // namespace kolbrant

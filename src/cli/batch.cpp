@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/exit_status.h"
 #include "calc/schedule_file.h"
-#include "cli/exit_status.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::cli {

@@ -6,13 +6,16 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <variant>
 #include <vector>
 
+#include "calc/exit_status.h"
+#include "calc/polygon.h"
 #include "calc/safe_text.h"
 #include "calc/schedule.h"
+#include "calc/typed_inputs.h"
 #include "cli/batch.h"
 #include "cli/dxf_export.h"
-#include "cli/exit_status.h"
 #include "cli/file_io.h"
 #include "cli/single.h"
 #include "shapes/shapes.h"
@@ -51,34 +54,26 @@ int run_csv(std::span<const std::string_view> operands, Console console) {
 int run_one(std::span<const std::string_view> operands, bool trace,
             std::optional<std::string_view> dxf, Console console) {
   if (operands.empty()) return usage_error(console.err, "no shape given");
+  if (names_polygon(operands.front())) {
+    if (trace) {
+      return usage_error(console.err,
+                         "--trace lists the windows' own calculation, which a polygon has not");
+    }
+    const auto texts = read_polygon_arguments(operands.subspan(1));
+    if (const auto* what = std::get_if<std::string>(&texts)) return usage_error(console.err, *what);
+    if (dxf) return run_polygon_dxf(*dxf, std::get<PolygonTexts>(texts), console.err);
+    return run_polygon(std::get<PolygonTexts>(texts), console.out, console.err);
+  }
   const Shape* shape = shape_named(operands.front());
   if (shape == nullptr) {
     return usage_error(
         console.err, "unknown shape " + safe_text(operands.front()) + "; shapes: " + shape_list());
   }
-  std::vector<Typed> typed;
-  for (std::string_view arg : operands.subspan(1)) {
-    const std::size_t eq = arg.find('=');
-    if (eq == std::string_view::npos || eq == 0) {
-      return usage_error(console.err, "expected FIELD=TEXT, got " + safe_text(arg));
-    }
-    const std::string_view field_name = arg.substr(0, eq);
-    const std::optional<Field> field = input_named(field_name);
-    if (!field || !has_input(*shape, *field)) {
-      std::string inputs;
-      for (const Input& input : shape->inputs) inputs.append(" ").append(name(input.field));
-      return usage_error(console.err, "unknown field " + safe_text(field_name) + " for shape " +
-                                          std::string(shape->name) + "; fields:" + inputs);
-    }
-    for (const Typed& t : typed) {
-      if (t.field == *field) {
-        return usage_error(console.err, std::string(name(*field)) + " given twice");
-      }
-    }
-    typed.push_back({*field, std::string(arg.substr(eq + 1))});
-  }
-  if (dxf) return run_dxf(*dxf, *shape, typed, console.err);
-  return run_single(*shape, typed, trace, console.out, console.err);
+  const auto typed = read_typed_inputs(*shape, operands.subspan(1));
+  if (const auto* what = std::get_if<std::string>(&typed)) return usage_error(console.err, *what);
+  const std::vector<TypedInput>& inputs = std::get<std::vector<TypedInput>>(typed);
+  if (dxf) return run_dxf(*dxf, *shape, inputs, console.err);
+  return run_single(*shape, inputs, trace, console.out, console.err);
 }
 
 }  // namespace
@@ -97,6 +92,8 @@ std::string help_text() {
          " standard input by default\n"
          "  kolbrant-calc --dxf FILE.dxf SHAPE [FIELD=TEXT]...  截面图 DXF（毫米）/ the section's"
          " drawing as DXF (mm)\n"
+         "  kolbrant-calc [--dxf FILE.dxf] polygon outline=\"u,v u,v ...\" [hole=\"u,v ...\"]...  "
+         "任意多边形截面 / any outline\n"
          "  kolbrant-calc --version                      显示版本 / the version\n"
          "\n"
          "输入 Inputs:\n"
@@ -105,6 +102,20 @@ std::string help_text() {
          "（不分大小写 / any case）\n"
          "  FIELD  TL1 TL2 TL3 TT1 TT2 TT3 (mm)；未给出的取窗口默认值 / others keep the window's"
          " default\n"
+         "  polygon  角点坐标（毫米），u 向右、v 向上 / corners in mm, u to the right, v upwards:\n"
+         "         outline 外轮廓，hole 孔（可多个）/ the outline, each hole (any number)；\n"
+         "         数之间用逗号或空格，两两为 u,v / numbers between commas or blanks, taken as u,v "
+         "pairs；\n"
+         "         任一方向皆可 / either way round. 不得自交、零面积，孔须在轮廓内且互不相交 /\n"
+         "         no ring may cross itself or enclose no area; holes inside the outline, apart.\n"
+         "         输出同模板截面，但无 jgj149 行（多边形无肢可查）/ the lines of a template "
+         "section but\n"
+         "         jgj149 (a polygon has no legs to check); x y 为形心的 u v（自坐标原点）/ the\n"
+         "         centroid's u and v from the coordinates' origin; 各值为 15 "
+         "位有效数字，不按窗口舍入 /\n"
+         "         every value to 15 significant digits, not rounded as a window shows it; 无 "
+         "--trace /\n"
+         "         no --trace: a polygon has no window whose writes it could list.\n"
          "  CSV    表头 header: shape（也可写作 also as 截面形状、形状）；输入列 inputs TL1…TT3，\n"
          "         也可写作 also as L1…T3 或 or L1(mm)，\n"
          "         不分大小写、可带空格 / any case, blanks around；缺列取默认值 / absent: the "
@@ -112,6 +123,11 @@ std::string help_text() {
          "         像输入而不是的列名（T4、TL7、L1(cm)）是格式错误 / a name like an input that is"
          " none is an error；\n"
          "         其他列原样保留 / other columns pass through.\n"
+         "         shape 为 polygon 的行取 outline 列及 hole、hole2、hole3…列 / a polygon's row "
+         "takes\n"
+         "         its corners from the outline column and the hole, hole2, hole3... columns "
+         "(hole1 = hole);\n"
+         "         其 jgj149 格为空 / its jgj149 cell stays empty.\n"
          "         结果列 result columns:" +
          results +
          "；\n"
@@ -147,11 +163,12 @@ std::string help_text() {
          "\n"
          "退出状态 Exit status:\n"
          "  0  全部算出 / every section computed\n"
-         "  1  用法错误 / usage error\n"
+         "  1  用法错误 / usage error; polygon: 坐标无法读取 / a list that is no list of corners\n"
          "  2  输入无法读取或格式错误，或内存不足 / the input could not be read or is malformed"
          " (standard error says where), or memory ran out\n"
          "  3  有截面计算失败 / one or more sections failed (--csv: \"N of M rows failed\" ends"
          " standard error);\n"
+         "     polygon: 角点不构成截面 / corners that make no section;\n"
          "     --dxf: 也用于不构成实际截面的输入 / also inputs that describe no real section\n"
          "  4  无法写出结果 / the output could not be written\n";
 }

@@ -6,14 +6,27 @@
 #include "cad/dxf_export.h"
 #include "calc/evaluation.h"
 #include "calc/evaluation_text.h"
-#include "cli/exit_status.h"
+#include "calc/exit_status.h"
 
 namespace kolbrant::cli {
 
-int run_dxf(std::string_view file, const Shape& shape, std::span<const Typed> typed,
+namespace {
+
+// Nothing, or why no drawing was written, on `err`; the exit status.
+int reported(const std::optional<cad::ExportProblem>& problem, std::ostream& err) {
+  if (!problem) return kExitOk;
+  // The message quotes the file's name: escaped, and cut only beyond any name's length.
+  err << "kolbrant-calc: " << safe_text(problem->english, 2 * kQuotedPath);
+  if (problem->kind != cad::ExportProblem::Kind::Unwritable) err << "; no drawing written";
+  err << '\n';
+  return problem->kind == cad::ExportProblem::Kind::Unwritable ? kExitOutput : kExitFailure;
+}
+
+}  // namespace
+
+int run_dxf(std::string_view file, const Shape& shape, std::span<const TypedInput> typed,
             std::ostream& err) {
-  FieldStore fields = fresh_fields(shape);
-  for (const Typed& t : typed) fields.set_text(t.field, t.text);
+  FieldStore fields = fields_with(shape, typed);
   const Evaluation e = evaluate(shape, fields);
   if (!e.ok()) {
     if (!e.flaws.empty()) {
@@ -23,14 +36,12 @@ int run_dxf(std::string_view file, const Shape& shape, std::span<const Typed> ty
     err << "kolbrant-calc: " << failure_line(e) << '\n';
     return kExitFailure;
   }
-  const std::optional<cad::ExportProblem> problem =
-      cad::export_section_dxf(std::filesystem::path(file), shape, fields, e);
-  if (!problem) return kExitOk;
-  // The message quotes the file's name: escaped, and cut only beyond any name's length.
-  err << "kolbrant-calc: " << safe_text(problem->english, 2 * kQuotedPath);
-  if (problem->kind != cad::ExportProblem::Kind::Unwritable) err << "; no drawing written";
-  err << '\n';
-  return problem->kind == cad::ExportProblem::Kind::Unwritable ? kExitOutput : kExitFailure;
+  return reported(cad::export_section_dxf(std::filesystem::path(file), shape, fields, e), err);
+}
+
+int run_polygon_dxf(std::string_view file, const PolygonTexts& texts, std::ostream& err) {
+  return reported(cad::export_polygon_dxf(std::filesystem::path(file), evaluate_polygon(texts)),
+                  err);
 }
 
 }  // namespace kolbrant::cli

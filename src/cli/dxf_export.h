@@ -4,7 +4,9 @@
 #include <span>
 #include <string_view>
 
+#include "calc/polygon.h"
 #include "calc/shape.h"
+#include "calc/typed_inputs.h"
 #include "cli/single.h"
 
 namespace kolbrant::cli {
@@ -14,7 +16,10 @@ namespace kolbrant::cli {
 // lines and status 3; inputs that describe no real section are named and
 // refused with status 3 too; a file that cannot be written, the system's
 // reason and status 4. Nothing is written then, and FILE stays as it was.
-int run_dxf(std::string_view file, const Shape& shape, std::span<const Typed> typed,
+int run_dxf(std::string_view file, const Shape& shape, std::span<const TypedInput> typed,
             std::ostream& err);
+
+// The same for a polygon: its outline and holes as closed polylines.
+int run_polygon_dxf(std::string_view file, const PolygonTexts& texts, std::ostream& err);
 
 }  // namespace kolbrant::cli

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/exit_status.h"
 #include "cli/command.h"
-#include "cli/exit_status.h"
 #include "cli/file_io.h"
 
 #ifdef _WIN32
@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
     return kolbrant::cli::run(args, {in, out, std::cerr, stderr_is_terminal()});
   } catch (const std::bad_alloc&) {
     std::fputs("kolbrant-calc: out of memory\n", stderr);
-    return kolbrant::cli::kExitMalformed;
+    return kolbrant::kExitMalformed;
   }
 }

@@ -2,16 +2,16 @@
 
 #include "calc/evaluation.h"
 #include "calc/evaluation_text.h"
+#include "calc/exit_status.h"
 #include "calc/jgj149.h"
-#include "calc/number_text.h"
-#include "cli/exit_status.h"
+#include "calc/safe_text.h"
+#include "procedure/number_text.h"
 
 namespace kolbrant::cli {
 
-int run_single(const Shape& shape, std::span<const Typed> typed, bool trace, std::ostream& out,
+int run_single(const Shape& shape, std::span<const TypedInput> typed, bool trace, std::ostream& out,
                std::ostream& err) {
-  FieldStore fields = fresh_fields(shape);
-  for (const Typed& t : typed) fields.set_text(t.field, t.text);
+  FieldStore fields = fields_with(shape, typed);
   const Evaluation e = evaluate(shape, fields);
 
   if (trace) {
@@ -39,6 +39,22 @@ int run_single(const Shape& shape, std::span<const Typed> typed, bool trace, std
   if (!e.ok()) {
     err << "kolbrant-calc: " << failure_line(e) << '\n';
     return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int run_polygon(const PolygonTexts& texts, std::ostream& out, std::ostream& err) {
+  const PolygonEvaluation e = evaluate_polygon(texts);
+  if (!e.ok()) {
+    err << "kolbrant-calc: " << safe_text(e.english, 2 * kQuotedCharacters) << '\n';
+    return kExitFailure;
+  }
+  for (std::size_t i = 0; i < kResults.size(); ++i) {
+    out << name(kResults[i].field) << '\t' << e.results[i].text() << '\t' << kResults[i].unit
+        << '\n';
+  }
+  for (const Quantity& q : kExtended) {
+    out << q.name << '\t' << write_number(reported(q, *e.properties)) << '\t' << q.unit << '\n';
   }
   return kExitOk;
 }

@@ -5,8 +5,8 @@
 #include <variant>
 
 #include "calc/field.h"
-#include "calc/number_text.h"
 #include "calc/safe_text.h"
+#include "procedure/number_text.h"
 #include "rc/rc_text.h"
 
 namespace kolbrant {

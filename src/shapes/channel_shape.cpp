@@ -2,6 +2,7 @@
 // flange (L1 long, T1 thick) and a bottom flange (L2 long, T2 thick), both
 // flush with the web's outer (left) face and running to the right.
 #include "calc/window_design.h"
+#include "section/rectangles.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -46,11 +47,12 @@ constexpr Excess kExcesses[] = {
     {TT1, TL3, TT2},  // the flanges together are thicker than the section is deep
 };
 
-Outline outline(const Dimensions& d) {
+SectionGeometry geometry(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
                T2 = d.T2.value(), T3 = d.T3.value();
   // Origin at the bottom outer corner of the web.
-  return {{0, 0, L2, T2}, {0, T2, T3, (L3 - T1) - T2}, {0, L3 - T1, L1, T1}};
+  const Rectangle parts[] = {{0, 0, L2, T2}, {0, T2, T3, (L3 - T1) - T2}, {0, L3 - T1, L1, T1}};
+  return union_of_rectangles(parts);
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -116,7 +118,7 @@ const Shape kChannelShape{
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
-    .outline = outline,
+    .geometry = geometry,
     .legs = {},  // JGJ 149 rules on L, T, cross and Z sections only
     .dimension_lines = dimension_lines,
     .window = &kWindow,

@@ -1,6 +1,7 @@
 // Cross-shaped ("十") section: a horizontal bar (L1 long, T1 thick) and a
 // vertical bar (L2 high, T2 thick) crossing at their middles.
 #include "calc/window_design.h"
+#include "section/rectangles.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -44,23 +45,23 @@ constexpr Leg kLegs[] = {
     {"竖向肢", kVertical, TT2},
 };
 
-Outline outline(const Dimensions& d) {
+// Origin at the crossing: each bar lies about it whatever the other's size,
+// so that a bar of no thickness, however long, puts nothing far away.
+SectionGeometry geometry(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
-  const double arm_u = (L1 - T2) / 2, arm_v = (L2 - T1) / 2;  // one arm of each bar
-  return {{0, arm_v, L1, T1}, {arm_u, 0, T2, arm_v}, {arm_u, arm_v + T1, T2, arm_v}};
+  const Rectangle bars[] = {{-L1 / 2, -T1 / 2, L1, T1}, {-T2 / 2, -L2 / 2, T2, L2}};
+  return union_of_rectangles(bars);
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
-  const double arm_u = (L1 - T2) / 2, arm_v = (L2 - T1) / 2;
-  const double top = (arm_v + T1) + arm_v;
   using enum DimensionSide;
   // clang-format off
   return {
-      {TL1, {0, arm_v}, {L1, arm_v}, Below},
-      {TL2, {arm_u + T2, 0}, {arm_u + T2, top}, Right},
-      {TT1, {0, arm_v}, {0, arm_v + T1}, Left},
-      {TT2, {arm_u, top}, {arm_u + T2, top}, Above},
+      {TL1, {-L1 / 2, -T1 / 2}, {L1 / 2, -T1 / 2}, Below},
+      {TL2, {T2 / 2, -L2 / 2}, {T2 / 2, L2 / 2}, Right},
+      {TT1, {-L1 / 2, -T1 / 2}, {-L1 / 2, T1 / 2}, Left},
+      {TT2, {-T2 / 2, L2 / 2}, {T2 / 2, L2 / 2}, Above},
   };
   // clang-format on
 }
@@ -109,7 +110,7 @@ const Shape kCrossShape{
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
-    .outline = outline,
+    .geometry = geometry,
     .legs = kLegs,
     .dimension_lines = dimension_lines,
     .window = &kWindow,

@@ -2,6 +2,7 @@
 // (L2 wide, T2 thick) centred on a vertical web (T3 thick); the overall depth
 // is L3. The section is symmetric about its vertical axis whatever the inputs.
 #include "calc/window_design.h"
+#include "section/rectangles.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -41,11 +42,13 @@ constexpr Excess kExcesses[] = {
     {TT1, TL3, TT2},  // the flanges together are thicker than the section is deep
 };
 
-Outline outline(const Dimensions& d) {
+SectionGeometry geometry(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
                T2 = d.T2.value(), T3 = d.T3.value();
   // Origin on the axis of symmetry, level with the bottom face.
-  return {{-L2 / 2, 0, L2, T2}, {-T3 / 2, T2, T3, (L3 - T1) - T2}, {-L1 / 2, L3 - T1, L1, T1}};
+  const Rectangle parts[] = {
+      {-L2 / 2, 0, L2, T2}, {-T3 / 2, T2, T3, (L3 - T1) - T2}, {-L1 / 2, L3 - T1, L1, T1}};
+  return union_of_rectangles(parts);
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -110,7 +113,7 @@ const Shape kIShape{
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
-    .outline = outline,
+    .geometry = geometry,
     .legs = {},  // JGJ 149 rules on L, T, cross and Z sections only
     .dimension_lines = dimension_lines,
     .window = &kWindow,

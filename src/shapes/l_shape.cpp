@@ -1,6 +1,7 @@
 // L-shaped section: a horizontal arm along the bottom (L1 long, T1 thick) and
 // a vertical arm along the left side (L2 high, T2 thick), sharing the corner.
 #include "calc/window_design.h"
+#include "section/rectangles.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -44,9 +45,10 @@ constexpr Leg kLegs[] = {
     {"竖向肢", kLeg2, TT2},
 };
 
-Outline outline(const Dimensions& d) {
+SectionGeometry geometry(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), T1 = d.T1.value(), T2 = d.T2.value();
-  return {{0, 0, L1, T1}, {0, T1, T2, L2 - T1}};
+  const Rectangle arms[] = {{0, 0, L1, T1}, {0, T1, T2, L2 - T1}};
+  return union_of_rectangles(arms);
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -105,7 +107,7 @@ const Shape kLShape{
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
-    .outline = outline,
+    .geometry = geometry,
     .legs = kLegs,
     .dimension_lines = dimension_lines,
     .window = &kWindow,

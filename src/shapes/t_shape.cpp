@@ -2,6 +2,7 @@
 // a vertical stem (T1 thick) by L1 on the left and L2 on the right; the stem
 // reaches L3 below the flange's underside.
 #include "calc/window_design.h"
+#include "section/rectangles.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -42,11 +43,12 @@ constexpr Leg kLegs[] = {
     {"腹肢", kStem, TT1},
 };
 
-Outline outline(const Dimensions& d) {
+SectionGeometry geometry(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value(), T1 = d.T1.value(),
                T2 = d.T2.value();
   // Origin at the flange's left end, level with the stem's end.
-  return {{L1, 0, T1, L3}, {0, L3, (L1 + L2) + T1, T2}};
+  const Rectangle parts[] = {{L1, 0, T1, L3}, {0, L3, (L1 + L2) + T1, T2}};
+  return union_of_rectangles(parts);
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -110,7 +112,7 @@ const Shape kTShape{
     .inputs = kInputs,
     .stage = stage,
     .excesses = {},  // none
-    .outline = outline,
+    .geometry = geometry,
     .legs = kLegs,
     .dimension_lines = dimension_lines,
     .window = &kWindow,

@@ -2,6 +2,7 @@
 // web, T1 thick), a web over the full height L3 (T3 thick) and a bottom flange
 // reaching out to the right (L2 wide with the web, T2 thick).
 #include "calc/window_design.h"
+#include "section/rectangles.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
@@ -56,11 +57,12 @@ constexpr Leg kLegs[] = {
     {"腹肢", kWeb, TT3},
 };
 
-Outline outline(const Dimensions& d) {
+SectionGeometry geometry(const Dimensions& d) {
   const double L1 = d.L1.value(), L2 = d.L2.value(), L3 = d.L3.value();
   const double T1 = d.T1.value(), T2 = d.T2.value(), T3 = d.T3.value();
   const double o1 = L1 - T3, o2 = L2 - T3;
-  return {{0, L3 - T1, o1, T1}, {o1, 0, T3, L3}, {L1, 0, o2, T2}};
+  const Rectangle parts[] = {{0, L3 - T1, o1, T1}, {o1, 0, T3, L3}, {L1, 0, o2, T2}};
+  return union_of_rectangles(parts);
 }
 
 std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
@@ -126,7 +128,7 @@ const Shape kZShape{
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,
-    .outline = outline,
+    .geometry = geometry,
     .legs = kLegs,
     .dimension_lines = dimension_lines,
     .window = &kWindow,

@@ -14,8 +14,8 @@
 
 #include "app/xlsx_export.h"
 #include "calc/csv.h"
-#include "calc/number_text.h"
 #include "cli/batch.h"
+#include "procedure/number_text.h"
 #include "support/csv_fixture.h"
 
 namespace kolbrant::app {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/quit_notice.h"
-#include "calc/compute.h"
 #include "calc/window_design.h"
 #include "gui_fixture.h"
+#include "procedure/compute.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {

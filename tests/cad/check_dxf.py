@@ -8,8 +8,9 @@ runs the samples writer into a temporary folder, then checks every drawing it
 wrote against its manifest, and with KOLBRANT_CALC the same sections drawn by
 `kolbrant-calc --dxf`: for each section one closed polyline on 截面 with
 the outline's corners in millimetres and the area A; a dimension for each
-input measuring the input; the centroid, the axes, the text; and for the
-schedule one block per drawn row, inserted once, with its id written under it.
+input measuring the input (none for a leg of no thickness); the centroid, the axes, the text; and for the
+schedule one block per drawn row, inserted once, with its id written under it;
+and a polygon with a hole drawn by `kolbrant-calc --dxf`.
 """
 
 import json
@@ -77,7 +78,7 @@ def check_section(doc, entities, section, where):
           f"{where}: corners {corners}, expected {expected}")
     area = shoelace(corners)
     check(close(area, section["area_mm2"], section["area_mm2"] * 1e-12),
-          f"{where}: area {area} mm², the rectangles make {section['area_mm2']}")
+          f"{where}: area {area} mm², the window computes {section['area_mm2']}")
     a_text = next(p for p in section["properties"] if p.startswith("A = ")).split()[2]
     check(close(area / 1e6, float(a_text), float(a_text) * 1e-9),
           f"{where}: area {area} mm², A = {a_text} m²")
@@ -100,10 +101,10 @@ def check_section(doc, entities, section, where):
                 middle = (l.dxf.start + l.dxf.end) / 2
                 check(middle.isclose(c, abs_tol=1e-6), f"{where}: a principal axis misses the centroid")
 
-    # A dimension for each input, measuring it.
+    # A dimension for each input, measuring it; none for a leg of no thickness.
     dimensions = on(entities, "DIMENSION", "尺寸")
     measured = sorted(d.get_measurement() for d in dimensions)
-    inputs = sorted(section["inputs"].values())
+    inputs = sorted(section["measured"])
     check(len(measured) == len(inputs) and all(close(m, i, 1e-9) for m, i in zip(measured, inputs)),
           f"{where}: dimensions measure {measured}, the inputs are {inputs}")
     for d in dimensions:
@@ -117,6 +118,27 @@ def check_section(doc, entities, section, where):
     texts = [t.plain_text() for t in on(entities, "MTEXT", "尺寸")]
     wanted = "\n".join([section["title"]] + section["properties"])
     check(texts == [wanted], f"{where}: text {texts}, expected {wanted!r}")
+
+
+def check_polygon(drawn):
+    # A polygon typed clockwise with a hole typed counter-clockwise: drawn as
+    # two closed polylines, each from its lowest corner at the left, the
+    # outline counter-clockwise and the hole clockwise; no dimensions.
+    ran = subprocess.run([sys.argv[2], "--dxf", str(drawn), "polygon",
+                          "outline=100,100 100,700 700,700 700,100",
+                          "hole=300,300 500,300 500,500 300,500"], capture_output=True, text=True)
+    where = "kolbrant-calc --dxf polygon"
+    if not check(ran.returncode == 0 and ran.stderr == "", f"{where}: {ran.returncode} {ran.stderr}"):
+        return
+    doc = read(drawn)
+    entities = list(doc.modelspace())
+    rings = [[(p[0], p[1]) for p in e.get_points("xy")] for e in on(entities, "LWPOLYLINE", "截面")]
+    check(rings == [[(0, 0), (600, 0), (600, 600), (0, 600)],
+                    [(200, 200), (200, 400), (400, 400), (400, 200)]], f"{where}: rings {rings}")
+    check(all(e.closed for e in on(entities, "LWPOLYLINE", "截面")), f"{where}: a ring not closed")
+    text = [t.plain_text() for t in on(entities, "MTEXT", "尺寸")]
+    check(text == ["多边形截面\nA = 0.32 m2\nIx = 0.0106666666666667 m4\nIy = 0.0106666666666667 m4"], f"{where}: text {text}")
+    check(not on(entities, "DIMENSION", "尺寸"), f"{where}: dimensions of no input")
 
 
 def main():
@@ -160,6 +182,9 @@ def main():
                 check(label.dxf.insert.y < lowest, f"{where}: the id is not under the section")
         for id in schedule["left_out"]:
             check(id not in labels and id not in doc.blocks, f"schedule: the left out row {id} is drawn")
+
+        if len(sys.argv) > 2:
+            check_polygon(Path(folder) / "polygon.dxf")
 
     for failure in failures:
         print("FAIL", failure)

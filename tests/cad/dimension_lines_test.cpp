@@ -1,5 +1,5 @@
-// Each shape's dimension lines: every input once, measured between two points
-// of the outline, the distance the input gives.
+// Each shape's dimension lines in millimetres: every input once, measured
+// between two points of the outline, the distance the input gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "cad/outline_polygon.h"
+#include "cad/dxf_export.h"
+#include "cad/section_drawing.h"
 #include "calc/evaluation.h"
 #include "shapes/shapes.h"
 
@@ -44,10 +45,11 @@ TEST_P(DimensionLines, MeasureEachInputOnceBetweenTwoPointsOfTheOutline) {
   FieldStore fields = fresh_fields(*c.shape);
   for (const auto& [field, text] : c.inputs) fields.set_text(field, text);
   const Dimensions mm = *evaluate(*c.shape, fields).outcome.millimetres;
-  const Polygon polygon = outline_polygon(c.shape->outline(mm));
-  ASSERT_EQ(polygon.fault, PolygonFault::None);
+  const SectionGeometry geometry = c.shape->geometry(mm);
+  ASSERT_EQ(geometry.polygons.size(), 1u);
+  const Ring& corners = geometry.polygons[0].outer;
 
-  const std::vector<DimensionLine> lines = c.shape->dimension_lines(mm);
+  const std::vector<DimensionLine> lines = drawn_dimension_lines(*c.shape, mm, geometry);
   std::vector<Field> measured;
   for (const DimensionLine& d : lines) {
     SCOPED_TRACE(std::string(name(d.input)));
@@ -56,8 +58,8 @@ TEST_P(DimensionLines, MeasureEachInputOnceBetweenTwoPointsOfTheOutline) {
                             (d.side == DimensionSide::Across && d.from.v == d.to.v);
     const double length = horizontal ? std::abs(d.to.u - d.from.u) : std::abs(d.to.v - d.from.v);
     EXPECT_DOUBLE_EQ(length, mm[d.input].value());
-    EXPECT_TRUE(on_boundary(d.from, polygon.corners)) << d.from.u << ", " << d.from.v;
-    EXPECT_TRUE(on_boundary(d.to, polygon.corners)) << d.to.u << ", " << d.to.v;
+    EXPECT_TRUE(on_boundary(d.from, corners)) << d.from.u << ", " << d.from.v;
+    EXPECT_TRUE(on_boundary(d.to, corners)) << d.to.u << ", " << d.to.v;
     if (d.side == DimensionSide::Across) {
       EXPECT_TRUE(d.from.u == d.to.u || d.from.v == d.to.v) << "an across line is straight";
     }
@@ -84,6 +86,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ZUnequal", &kZShape, {{TL1, "300"}, {TL2, "900"}, {TT1, "150"}, {TT3, "200"}}},
         Case{"Cross", &kCrossShape, {}},
         Case{"CrossUnequal", &kCrossShape, {{TL1, "1000"}, {TL2, "700"}, {TT2, "250"}}}),
+    [](const auto& info) { return info.param.name; });
+
+// The text a drawing gives the dimension of one input: two decimals at most,
+// a half hundredth as written rounded up, whichever way the binary value of
+// the input and the corners' subtraction leave it.
+struct Written {
+  std::string name;
+  const Shape* shape;
+  std::vector<std::pair<Field, std::string>> inputs;  // the first one's dimension is read
+  std::string shown;
+  friend void PrintTo(const Written& w, std::ostream* os) { *os << w.name; }
+};
+
+class DimensionTexts : public ::testing::TestWithParam<Written> {};
+
+TEST_P(DimensionTexts, ShowTheInputToTwoDecimals) {
+  const Written& w = GetParam();
+  FieldStore fields = fresh_fields(*w.shape);
+  for (const auto& [field, text] : w.inputs) fields.set_text(field, text);
+  const Evaluation evaluation = evaluate(*w.shape, fields);
+  const Drawing drawing =
+      section_drawing(std::get<SectionSketch>(sketch_section(*w.shape, fields, evaluation)));
+  const double given = (*evaluation.outcome.millimetres)[w.inputs.front().first].value();
+  bool found = false;
+  for (const Block& block : drawing.blocks) {
+    for (const Entity& e : block.entities) {
+      const auto* label = std::get_if<Label>(&e);
+      if (label == nullptr) continue;
+      for (const Entity& f : drawing.model) {
+        const auto* d = std::get_if<LinearDimension>(&f);
+        if (d != nullptr && d->block == block.name &&
+            std::abs(d->measured - given) <= 1e-9 * std::max(1.0, given)) {
+          EXPECT_EQ(label->text, w.shown);
+          found = true;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(found) << "no dimension of " << given << " mm";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DimensionTexts,
+    ::testing::Values(
+        // The cross's arm centred on the crossing, its edges at ±12.4975.
+        Written{"CrossArm", &kCrossShape, {{TT1, "24.995"}, {TL1, "300"}, {TL2, "1049"}}, "25"},
+        Written{"LLeg", &kLShape, {{TT1, "24.995"}}, "25"},
+        Written{"HalfUp", &kLShape, {{TL1, "600.125"}}, "600.13"},
+        Written{"Down", &kLShape, {{TL2, "700.124"}}, "700.12"},
+        Written{"Hundredth", &kTShape, {{TL2, "0.005"}}, "0.01"},
+        Written{"Whole", &kIShape, {{TT2, "180"}}, "180"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

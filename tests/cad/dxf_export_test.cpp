@@ -22,6 +22,7 @@
 
 #include "cad/section_drawing.h"
 #include "cad/utf8.h"
+#include "calc/schedule.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::cad {
@@ -188,12 +189,28 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ZWithoutAWeb", &kZShape, {{TT3, "0"}}, NotReal, "互不相连", "falls apart"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A schedule's rows as its window holds them: each computed once, drawn from
+// that computation.
+std::vector<ScheduleSection> computed_rows(const std::vector<std::vector<std::string>>& table) {
+  const ScheduleColumns columns = read_header(table.front());
+  ScheduleRow row(all_shapes());
+  std::vector<ScheduleSection> sections;
+  for (std::size_t r = 1; r < table.size(); ++r) {
+    row.compute(columns, table[r]);
+    sections.push_back(schedule_section(table[r][0], row));
+  }
+  return sections;
+}
+
 TEST_F(DxfExport, ScheduleLeavesOutTheRowsItCannotDrawAndSaysWhy) {
-  const std::vector<ScheduleSection> rows = {
-      {"KZ1", &kLShape, {}},    {"bad", &kTShape, {{TL3, "x"}}},
-      {"KZ2", &kZShape, {}},    {"flawed", &kLShape, {{TT1, "700"}}},
-      {"unknown", nullptr, {}},
-  };
+  const std::vector<ScheduleSection> rows = computed_rows({
+      {"id", "shape", "TL3", "TT1"},
+      {"KZ1", "L", "", "180"},
+      {"bad", "T", "x", "180"},
+      {"KZ2", "Z", "600", "180"},
+      {"flawed", "L", "", "700"},
+      {"unknown", "Q", "", ""},
+  });
   const ScheduleExport result = export_schedule_dxf(dir_ / "s.dxf", rows);
   expect_written(result.error);
   EXPECT_EQ(result.drawn, 2u);
@@ -208,7 +225,7 @@ TEST_F(DxfExport, ScheduleLeavesOutTheRowsItCannotDrawAndSaysWhy) {
 }
 
 TEST_F(DxfExport, ScheduleWithNothingToDrawWritesNothing) {
-  const std::vector<ScheduleSection> rows = {{"bad", &kLShape, {{TL1, ""}}}};
+  const std::vector<ScheduleSection> rows = {schedule_section("bad", kLShape, {{{TL1, ""}}})};
   const ScheduleExport result = export_schedule_dxf(dir_ / "s.dxf", rows);
   ASSERT_TRUE(result.error.has_value());
   EXPECT_EQ(result.drawn, 0u);
@@ -220,7 +237,8 @@ TEST_F(DxfExport, ScheduleWithNothingToDrawWritesNothing) {
 // wants the header's seed past every handle the file gives.
 TEST_F(DxfExport, HandleSeedPassesEveryHandleOfALargeSchedule) {
   std::vector<ScheduleSection> rows;
-  for (int i = 0; i < 1000; ++i) rows.push_back({"KZ" + std::to_string(i), &kZShape, {}});
+  for (int i = 0; i < 1000; ++i)
+    rows.push_back(schedule_section("KZ" + std::to_string(i), kZShape, {}));
   expect_written(export_schedule_dxf(dir_ / "big.dxf", rows).error);
   std::ifstream in(dir_ / "big.dxf");
   unsigned long seed = 0, highest = 0;

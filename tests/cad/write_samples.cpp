@@ -18,10 +18,9 @@
 namespace {
 
 using namespace kolbrant;
-using cad::TypedInput;
 
 struct Sample {
-  std::string file;
+  std::string file;  // the name of its drawing, or its id in the schedule
   const Shape* shape;
   std::vector<TypedInput> inputs;
 };
@@ -49,8 +48,9 @@ std::string number(double value) {
   return buffer;
 }
 
-// The section as the drawing must show it: its corners, its area from the
-// rectangles, its inputs as numbers, its texts.
+// The section as the drawing must show it: its corners, the area the window
+// computes, its inputs as numbers and the ones its dimensions measure (not a
+// leg of no thickness), its texts.
 std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
   FieldStore fields = fresh_fields(shape);
   for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
@@ -58,8 +58,7 @@ std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
   const auto sketched = cad::sketch_section(shape, fields, e);
   const auto& sketch = std::get<cad::SectionSketch>(sketched);
   const Dimensions mm = *e.outcome.millimetres;
-  double area = 0;
-  for (const Piece& p : shape.outline(mm)) area += p.width * p.height;
+  const double area = std::stod(fields.text(Field::A)) * 1e6;  // m² to mm²
   std::string json = "{\"shape\": " + json_text(shape.name) +
                      ", \"title\": " + json_text(sketch.title) + ", \"area_mm2\": " + number(area) +
                      ", \"properties\": [";
@@ -71,7 +70,12 @@ std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
     json += (i ? ", " : "") + json_text(name(shape.inputs[i].field)) + ": " +
             number(mm[shape.inputs[i].field].value());
   }
-  json += "}, \"corners\": [";
+  json += "}, \"measured\": [";
+  const std::vector<DimensionLine> lines = drawn_dimension_lines(shape, mm, shape.geometry(mm));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    json += (i ? ", " : "") + number(mm[lines[i].input].value());
+  }
+  json += "], \"corners\": [";
   for (std::size_t i = 0; i < sketch.corners.size(); ++i) {
     json +=
         (i ? ", [" : "[") + number(sketch.corners[i].u) + ", " + number(sketch.corners[i].v) + "]";
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
 
   // A schedule with ids that need a safe name, a repeated id, a failing row
   // and a row whose inputs describe no real section.
-  const std::vector<cad::ScheduleSection> rows = {
+  const std::vector<Sample> rows = {
       {"KZ1", &kLShape, {}},
       {"KZ/2", &kTShape, {{TL3, "900"}}},
       {"柱 3", &kZShape, {}},
@@ -127,7 +131,10 @@ int main(int argc, char** argv) {
       {"flawed", &kLShape, {{TT2, "700"}}},
       {"KZ-5", &kChannelShape, {{TL2, "400"}}},
   };
-  const cad::ScheduleExport result = cad::export_schedule_dxf(dir / "schedule.dxf", rows);
+  std::vector<cad::ScheduleSection> sections;
+  for (const Sample& row : rows)
+    sections.push_back(cad::schedule_section(row.file, *row.shape, row.inputs));
+  const cad::ScheduleExport result = cad::export_schedule_dxf(dir / "schedule.dxf", sections);
   if (result.error) {
     std::cerr << "schedule.dxf: " << result.error->english << '\n';
     return 1;
@@ -135,12 +142,12 @@ int main(int argc, char** argv) {
   manifest << "\n], \"schedule\": {\"file\": \"schedule.dxf\", \"drawn\": [";
   std::vector<std::string> taken;
   first = true;
-  for (const cad::ScheduleSection& row : rows) {
-    const bool left_out =
-        std::ranges::any_of(result.left_out, [&](const cad::LeftOut& l) { return l.id == row.id; });
+  for (const Sample& row : rows) {
+    const bool left_out = std::ranges::any_of(
+        result.left_out, [&](const cad::LeftOut& l) { return l.id == row.file; });
     if (left_out) continue;
-    manifest << (first ? "" : ",\n") << "{\"id\": " << json_text(row.id)
-             << ", \"block\": " << json_text(cad::block_name(row.id, taken))
+    manifest << (first ? "" : ",\n") << "{\"id\": " << json_text(row.file)
+             << ", \"block\": " << json_text(cad::block_name(row.file, taken))
              << ", \"section\": " << expected(*row.shape, row.inputs) << "}";
     first = false;
   }

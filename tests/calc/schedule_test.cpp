@@ -73,6 +73,8 @@ TEST(ScheduleHeader, NamesTheColumnThatMakesItUnreadable) {
       {{"截面形状", "形状"}, "columns \"截面形状\" and \"形状\" both name shape"},
       {{"id", "TL1"}, "the header has no shape column"},
       {{"shape", "T4\x1B[2J"}, "column \"T4\\x1B[2J\"" + kNoInput},
+      {{"shape", "outline", " Outline"}, "columns \"outline\" and \" Outline\" both name outline"},
+      {{"shape", "hole", "HOLE1"}, "columns \"hole\" and \"HOLE1\" both name hole 1"},
   };
   for (const Case& c : cases) {
     try {
@@ -164,6 +166,46 @@ TEST(ScheduleRow, ARowWithMoreCellsThanTheHeaderFailsAloneAndStaysInItsColumns) 
     }
     EXPECT_EQ(row.output_cell(columns, c.cells, header.size()), c.error.empty() ? "0.1836" : "");
   }
+}
+
+// A polygon's row: its corners from the outline column, its holes from the
+// hole columns in the order of their numbers, an empty cell no hole; the
+// inputs' columns left alone; the jgj149 cell empty, for a polygon has no
+// legs to check.
+TEST(ScheduleRow, APolygonsRowTakesItsCornersFromTheOutlineAndHoleColumns) {
+  const Header header = {"id", "shape", "TL1", "hole3", "outline", "hole", "holes", "hole0"};
+  const ScheduleColumns columns = read_header(header);
+  EXPECT_EQ(columns.cells[4].role, ColumnRole::Outline);
+  EXPECT_EQ(columns.cells[5].role, ColumnRole::Hole);
+  EXPECT_EQ(columns.cells[6].role, ColumnRole::PassThrough);  // no hole's name
+  EXPECT_EQ(columns.cells[7].role, ColumnRole::PassThrough);
+  EXPECT_EQ(columns.holes, (std::vector<std::size_t>{5, 3}));  // hole (1), then hole3
+
+  ScheduleRow row(all_shapes());
+  const Header square = {
+      "P1", "Polygon", "x", "", "0,0 400,0 400,400 0,400", "100,100 300,100 300,300 100,300",
+      "",   ""};
+  row.compute(columns, square);
+  ASSERT_TRUE(row.ok()) << row.cell(kResultColumnCount - 1);
+  ASSERT_NE(row.polygon(), nullptr);
+  EXPECT_EQ(row.shape(), nullptr);
+  EXPECT_EQ(row.cell(0), "0.12");                   // A, m²
+  EXPECT_EQ(row.cell(1), "200");                    // x: the centroid's u, mm
+  EXPECT_EQ(row.cell(kResults.size()), "0");        // Ixy
+  EXPECT_EQ(row.cell(kResultColumnCount - 3), "");  // jgj149
+  EXPECT_EQ(row.output_cell(columns, square, 2), "x");
+
+  const Header crossed = {"P2", "polygon", "", "", "0,0 4,4 4,0 0,4", "", "", ""};
+  row.compute(columns, crossed);
+  EXPECT_FALSE(row.ok());
+  EXPECT_EQ(row.cell(kResultColumnCount - 1), "the outline crosses or touches itself");
+  EXPECT_EQ(row.cell(0), "");
+
+  // Without an outline column every polygon's row fails, and says why.
+  const Header plain_header = {"shape", "TL1"};
+  const Header plain = {"polygon", "600"};
+  row.compute(read_header(plain_header), plain);
+  EXPECT_EQ(row.cell(kResultColumnCount - 1), "the outline: no corners");
 }
 
 }  // namespace

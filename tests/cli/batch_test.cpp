@@ -10,8 +10,8 @@
 
 #include "calc/csv.h"
 #include "calc/evaluation.h"
+#include "calc/exit_status.h"
 #include "calc/schedule.h"
-#include "cli/exit_status.h"
 #include "run_calc.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"

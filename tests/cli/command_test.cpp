@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "calc/evaluation.h"
+#include "calc/exit_status.h"
 #include "calc/schedule.h"
-#include "cli/exit_status.h"
 #include "run_calc.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
@@ -202,6 +202,9 @@ TEST(Usage, MistakesInTheArgumentsGiveOneLineAndExitStatus1) {
       {"L", "TL1=1", "tl1=2"},
       {"--csv", "--trace"},
       {"--csv", "a.csv", "b.csv"},
+      {"polygon"},
+      {"polygon", "outline=0,0 1,0 0,1", "TL1=5"},
+      {"--trace", "polygon", "outline=0,0 1,0 0,1"},
   };
   for (const auto& args : mistakes) {
     const testing::Ran ran = run_calc(args);
@@ -313,6 +316,43 @@ TEST(Output, AWriteThatFailsIsReportedWithStatus4) {
     EXPECT_EQ(lines_of(ran.err).back(), "kolbrant-calc: cannot write the output: " + c.reason)
         << c.args[0] << " " << c.how.capacity;
     EXPECT_LE(sink.written().size(), c.how.capacity);
+  }
+}
+
+// A polygon prints the lines of a template section but jgj149; a ring that
+// crosses itself fails with one line and 3, a list that is no list of corners
+// is a usage error.
+TEST(Polygon, PrintsTheLinesOfATemplateSectionButTheLegChecks) {
+  const testing::Ran ran = run_calc(
+      {"polygon", "outline=0,0 400,0 400,400 0,400", "hole=100,100 300,100 300,300 100,300"});
+  EXPECT_EQ(ran.status, kExitOk) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  const std::vector<std::string> lines = lines_of(ran.out);
+  ASSERT_EQ(lines.size(), kResults.size() + kExtended.size());
+  EXPECT_EQ(lines[0], "A\t0.12\tm2");
+  EXPECT_EQ(lines[1], "x\t200\tmm");
+  EXPECT_EQ(lines[3], "Ix\t0.002\tm4");
+  EXPECT_EQ(lines[kResults.size()], "Ixy\t0\tm4");
+  EXPECT_EQ(ran.out.find("jgj149"), std::string::npos);
+
+  const struct {
+    std::vector<std::string_view> args;
+    int status;
+    std::string_view says;
+  } refusals[] = {
+      {{"polygon", "outline=0,0 4,4 4,0 0,4"}, kExitFailure, "crosses or touches itself"},
+      {{"polygon", "outline=0,0 4,x"}, kExitUsage, "the outline: cannot read \"x\" (corner 2)"},
+      {{"polygon", "outline=0,0 4,0 4,4", "hole=1,1 2"}, kExitUsage, "hole 1: an odd count"},
+      {{"--dxf", "never-written.dxf", "polygon", "outline=0,0 4,0 4"},
+       kExitUsage,
+       "corner 3 has no v"},
+  };
+  for (const auto& r : refusals) {
+    const testing::Ran failed = run_calc(r.args);
+    EXPECT_EQ(failed.status, r.status) << failed.err;
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(lines_of(failed.err).size(), 1u) << failed.err;
+    EXPECT_NE(failed.err.find(r.says), std::string::npos) << failed.err;
   }
 }
 

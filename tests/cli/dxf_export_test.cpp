@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/exit_status.h"
+#include "calc/exit_status.h"
 #include "run_calc.h"
 
 namespace kolbrant::cli {
@@ -37,6 +37,21 @@ TEST_F(DxfOption, WritesTheDrawingAndNothingElse) {
   EXPECT_EQ(ran.out, "");
   EXPECT_EQ(ran.err, "");
   EXPECT_GT(fs::file_size(file_), 0u);
+}
+
+// A polygon's drawing: its outline and holes; a polygon that is no section
+// is refused as it fails alone.
+TEST_F(DxfOption, DrawsAPolygonOrSaysWhyNot) {
+  const testing::Ran ran = run_calc({"--dxf", file_, "polygon", "outline=0,0 400,0 400,400 0,400",
+                                     "hole=100,100 300,100 300,300 100,300"});
+  EXPECT_EQ(ran.status, kExitOk) << ran.err;
+  EXPECT_GT(fs::file_size(file_), 0u);
+  fs::remove(file_);
+  const testing::Ran refused = run_calc({"--dxf", file_, "polygon", "outline=0,0 4,4 4,0 0,4"});
+  EXPECT_EQ(refused.status, kExitFailure);
+  EXPECT_EQ(refused.err,
+            "kolbrant-calc: the outline crosses or touches itself; no drawing written\n");
+  EXPECT_FALSE(fs::exists(file_));
 }
 
 // A failure reads as it does for the section alone, flaws with it.

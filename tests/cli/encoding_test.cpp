@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/exit_status.h"
+#include "calc/exit_status.h"
 #include "run_calc.h"
 #include "support/schedule_files.h"
 

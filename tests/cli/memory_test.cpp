@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/exit_status.h"
 #include "cli/command.h"
-#include "cli/exit_status.h"
 #include "run_calc.h"
 
 namespace {

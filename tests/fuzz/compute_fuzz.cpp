@@ -16,8 +16,8 @@
 #include <variant>
 
 #include "calc/evaluation.h"
-#include "calc/number_text.h"
 #include "fuzz_check.h"
+#include "procedure/number_text.h"
 #include "shapes/shapes.h"
 
 namespace {

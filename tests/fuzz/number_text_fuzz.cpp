@@ -12,8 +12,8 @@
 #include <string_view>
 #include <variant>
 
-#include "calc/number_text.h"
 #include "fuzz_check.h"
+#include "procedure/number_text.h"
 
 namespace {
 

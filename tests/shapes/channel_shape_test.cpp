@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "calc/compute.h"
+#include "procedure/compute.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
 

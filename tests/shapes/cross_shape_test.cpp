@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "calc/compute.h"
-#include "calc/section_properties.h"
+#include "procedure/compute.h"
+#include "section/properties.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
 #include "support/outline_fixture.h"
@@ -128,15 +128,15 @@ TEST(CrossShape, FlawsNameTheInputsThatDescribeNoRealSection) {
   EXPECT_EQ(t2[0].fields, (std::vector<Field>{TT2, TL1}));
 }
 
-TEST(CrossShape, OutlineAgreesWithTheWindowToTheDigitsShown) {
+TEST(CrossShape, GeometryAgreesWithTheWindowToTheDigitsShown) {
   FieldStore window = fields_of(kCrossShape, kSecondSet);
   ASSERT_TRUE(compute(kCrossShape, window).ok());
-  const SectionProperties p = section_properties(kCrossShape.outline({0.8, 0.6, 0, 0.2, 0.3, 0}));
-  const FieldStore outline = shown_as_in_window(p);
-  for (Field r : {A, Ix, Iy}) EXPECT_EQ(outline.text(r), window.text(r)) << name(r);
-  // "对称": the centroid is the crossing point, at the middle of both bars.
-  EXPECT_EQ(outline.text(x), "300");
-  EXPECT_EQ(outline.text(y), "400");
+  const SectionProperties p = section_properties(kCrossShape.geometry({0.8, 0.6, 0, 0.2, 0.3, 0}));
+  const FieldStore geometry = shown_as_in_window(p);
+  for (Field r : {A, Ix, Iy}) EXPECT_EQ(geometry.text(r), window.text(r)) << name(r);
+  // "对称": the centroid is the crossing point, the geometry's origin.
+  EXPECT_EQ(geometry.text(x), "0");
+  EXPECT_EQ(geometry.text(y), "0");
   EXPECT_EQ(p.Ixy, 0);
 }
 

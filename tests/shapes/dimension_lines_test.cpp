@@ -1,5 +1,5 @@
 // Every shape's dimension lines: each input once, measured between two points
-// of the outline, as long as the input says.
+// on the edges of its geometry, as long as the input says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,20 +15,15 @@ namespace {
 
 using enum Field;
 
-bool on_outline(const Outline& outline, SectionPoint p) {
-  constexpr double kSlack = 1e-12;
-  for (const Piece& r : outline) {
-    if (p.u >= r.u - kSlack && p.u <= r.u + r.width + kSlack && p.v >= r.v - kSlack &&
-        p.v <= r.v + r.height + kSlack) {
-      return true;
-    }
-  }
-  return false;
+bool on_edges(const SectionGeometry& geometry, SectionPoint p) {
+  return std::ranges::any_of(geometry.polygons, [p](const Polygon& polygon) {
+    return distance_to_edges(polygon, p) < 1e-12;
+  });
 }
 
 class DimensionLines : public ::testing::TestWithParam<const Shape*> {};
 
-TEST_P(DimensionLines, MeasureEachInputOnceBetweenPointsOfTheOutline) {
+TEST_P(DimensionLines, MeasureEachInputOnceBetweenPointsOnTheEdges) {
   const Shape& shape = *GetParam();
   // All different, so that a line measuring the wrong input shows.
   FieldStore fields = testing::fields_of(
@@ -36,12 +31,9 @@ TEST_P(DimensionLines, MeasureEachInputOnceBetweenPointsOfTheOutline) {
   const Evaluation e = evaluate(shape, fields);
   ASSERT_TRUE(e.ok());
   ASSERT_TRUE(e.flaws.empty());
-  Dimensions metres;
-  for (const Input& input : shape.inputs) {
-    metres[input.field] = e.outcome.millimetres->operator[](input.field).value() / 1000;
-  }
-  const Outline outline = shape.outline(metres);
-  const std::vector<DimensionLine> lines = shape.dimension_lines(metres);
+  const Dimensions metres = in_metres(shape, *e.outcome.millimetres);
+  const SectionGeometry geometry = shape.geometry(metres);
+  const std::vector<DimensionLine> lines = drawn_dimension_lines(shape, metres, geometry);
   ASSERT_EQ(lines.size(), shape.inputs.size());
   for (const Input& input : shape.inputs) {
     const auto line = std::ranges::find(lines, input.field, &DimensionLine::input);
@@ -52,8 +44,8 @@ TEST_P(DimensionLines, MeasureEachInputOnceBetweenPointsOfTheOutline) {
                             : line->side == DimensionSide::Across ? std::hypot(du, dv)
                                                                   : std::abs(dv);
     EXPECT_NEAR(measured, metres[input.field].value(), 1e-12) << name(input.field);
-    EXPECT_TRUE(on_outline(outline, line->from)) << name(input.field);
-    EXPECT_TRUE(on_outline(outline, line->to)) << name(input.field);
+    EXPECT_TRUE(on_edges(geometry, line->from)) << name(input.field);
+    EXPECT_TRUE(on_edges(geometry, line->to)) << name(input.field);
   }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "calc/compute.h"
-#include "calc/section_properties.h"
+#include "procedure/compute.h"
+#include "section/properties.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
 #include "support/outline_fixture.h"
@@ -107,9 +107,9 @@ TEST(ZShape, FlawsNameTheInputsThatDescribeNoRealSection) {
 }
 
 // Published values, independent of our formulas.
-TEST(ZShape, OutlineMatchesPeery) {
+TEST(ZShape, GeometryMatchesPeery) {
   // Peery, Aircraft Structures, Ex. 7.2.1: flanges 600 × 200, web 200 × 1200.
-  const SectionProperties p = section_properties(kZShape.outline({0.6, 0.6, 1.2, 0.2, 0.2, 0.2}));
+  const SectionProperties p = section_properties(kZShape.geometry({0.6, 0.6, 1.2, 0.2, 0.2, 0.2}));
   EXPECT_NEAR(p.area, 0.4, 1e-15);
   EXPECT_NEAR(p.Ix, 0.0693333, 5e-8);
   EXPECT_NEAR(p.Iy, 0.0173333, 5e-8);
@@ -119,11 +119,11 @@ TEST(ZShape, OutlineMatchesPeery) {
   EXPECT_NEAR(p.theta, 21.3547, 5e-5);
 }
 
-TEST(ZShape, OutlineAgreesWithTheWindowToTheDigitsShown) {
+TEST(ZShape, GeometryAgreesWithTheWindowToTheDigitsShown) {
   FieldStore window = second_set();
   ASSERT_TRUE(compute(kZShape, window).ok());
   const FieldStore outline =
-      shown_as_in_window(section_properties(kZShape.outline({0.5, 0.7, 0.8, 0.2, 0.15, 0.25})));
+      shown_as_in_window(section_properties(kZShape.geometry({0.5, 0.7, 0.8, 0.2, 0.15, 0.25})));
   for (Field r : {A, x, y, Ix, Iy}) EXPECT_EQ(outline.text(r), window.text(r)) << name(r);
 }
 

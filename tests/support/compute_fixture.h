@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/evaluation.h"
-#include "calc/field_store.h"
 #include "calc/shape.h"
+#include "procedure/compute.h"
+#include "procedure/field_store.h"
 
 namespace kolbrant::testing {
 

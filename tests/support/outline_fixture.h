@@ -1,12 +1,12 @@
 #pragma once
 
-#include "calc/compute.h"
-#include "calc/field_store.h"
-#include "calc/section_properties.h"
+#include "procedure/compute.h"
+#include "procedure/field_store.h"
+#include "section/properties.h"
 
 namespace kolbrant::testing {
 
-// Properties computed from an outline, shown as a window shows its results:
+// Properties computed from a geometry, shown as a window shows its results:
 // written to the fields in metres, then rounded for display. Heights (v) are
 // the window's x, horizontal distances (u) its y.
 inline FieldStore shown_as_in_window(const SectionProperties& p) {

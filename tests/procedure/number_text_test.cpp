@@ -1,4 +1,4 @@
-#include "calc/number_text.h"
+#include "procedure/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "calc/failure.h"
+#include "procedure/failure.h"
 
 namespace kolbrant {
 

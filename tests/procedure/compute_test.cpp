@@ -1,4 +1,4 @@
-#include "calc/compute.h"
+#include "procedure/compute.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/number_text.h"
+#include "procedure/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -207,6 +207,9 @@ Digits digits_by_library(double magnitude) {
   return d;
 }
 
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 Wide;  // the compiler's own, much faster
+#else
 // An unsigned 128-bit number in two halves, for the exact products below.
 struct Wide {
   std::uint64_t high, low;
@@ -231,6 +234,8 @@ std::uint64_t shift_right(Wide w, int n) {
   return w.high >> (n - 64);
 }
 
+#endif
+
 constexpr std::array<std::uint64_t, 28> kPowersOf5 = [] {
   std::array<std::uint64_t, 28> p{};
   p[0] = 1;
@@ -249,12 +254,19 @@ struct Scaled {
 };
 std::optional<Scaled> scaled(std::uint64_t m, int e, int s) {
   if (s < 0 || s >= static_cast<int>(kPowersOf5.size())) return std::nullopt;
-  const Wide product = multiply(m, kPowersOf5[static_cast<std::size_t>(s)]);
   const int shift = -(e + s);
   if (shift <= 0 || shift >= 128) return std::nullopt;
+#ifdef __SIZEOF_INT128__
+  const Wide product = static_cast<Wide>(m) * kPowersOf5[static_cast<std::size_t>(s)];
+  const auto q = static_cast<std::uint64_t>(product >> shift);
+  const bool half = ((product >> (shift - 1)) & 1) != 0;
+  const bool above_half = shift > 1 && (product & ((static_cast<Wide>(1) << (shift - 1)) - 1)) != 0;
+#else
+  const Wide product = multiply(m, kPowersOf5[static_cast<std::size_t>(s)]);
   const std::uint64_t q = shift_right(product, shift);
   const bool half = bit(product, shift - 1);
   const bool above_half = shift > 1 && any_below(product, shift - 1);
+#endif
   return Scaled{q, half && (above_half || (q & 1) != 0)};
 }
 
@@ -301,8 +313,14 @@ std::optional<Digits> digits_exact(double magnitude) {
   const auto low = static_cast<std::uint32_t>(rounded % 100'000'000);
   d.digits[0] = static_cast<char>('0' + high / 1'000'000);
   put_digit_pairs(high % 1'000'000, 3, &d.digits[1]);
-  put_digit_pairs(low, 4, &d.digits[7]);
-  d.count = d.digits.size();
+  // A rounded result often ends in eight zeros or more.
+  if (low == 0) {
+    std::fill_n(&d.digits[7], 8, '0');
+    d.count = 7;
+  } else {
+    put_digit_pairs(low, 4, &d.digits[7]);
+    d.count = d.digits.size();
+  }
   while (d.digits[d.count - 1] == '0') --d.count;
   return d;
 }

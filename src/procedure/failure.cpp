@@ -1,4 +1,4 @@
-#include "calc/failure.h"
+#include "procedure/failure.h"
 
 namespace kolbrant {
 

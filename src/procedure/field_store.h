@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/field.h"
-#include "calc/num.h"
+#include "procedure/num.h"
 
 namespace kolbrant {
 
@@ -31,7 +31,10 @@ class FieldStore {
   void set_text(Field f, std::string_view text);
 
   // A field used as an operand: its text read as a number now.
-  Num operator[](Field f) const;
+  Num operator[](Field f) const {
+    const std::size_t i = index(f);
+    return value_known_[i] ? Num(values_[i]) : read(f);
+  }
 
   // Writes a number: its 15-digit text becomes the field's text.
   void write(Field f, Num value);
@@ -51,7 +54,12 @@ class FieldStore {
   }
 
  private:
-  void record(Field f);
+  Num read(Field f) const;  // reads the text and keeps what it reads as
+  void record(Field f) {
+    last_written_ = f;
+    if (logging_) append_to_log(f);
+  }
+  void append_to_log(Field f);
 
   std::array<std::string, kFieldCount> texts_;
   // What each text reads as, once read or written: reading is a function of

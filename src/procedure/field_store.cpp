@@ -1,6 +1,6 @@
-#include "calc/field_store.h"
+#include "procedure/field_store.h"
 
-#include "calc/number_text.h"
+#include "procedure/number_text.h"
 
 namespace kolbrant {
 
@@ -9,14 +9,12 @@ void FieldStore::set_text(Field f, std::string_view text) {
   value_known_.reset(index(f));
 }
 
-Num FieldStore::operator[](Field f) const {
+Num FieldStore::read(Field f) const {
   const std::size_t i = index(f);
-  if (!value_known_[i]) {
-    const auto read = read_number(texts_[i]);
-    if (const auto* failure = std::get_if<FailureCode>(&read)) throw Failure{*failure, f};
-    values_[i] = std::get<double>(read);
-    value_known_.set(i);
-  }
+  const auto read = read_number(texts_[i]);
+  if (const auto* failure = std::get_if<FailureCode>(&read)) throw Failure{*failure, f};
+  values_[i] = std::get<double>(read);
+  value_known_.set(i);
   return Num(values_[i]);
 }
 
@@ -37,9 +35,7 @@ void FieldStore::write_symmetric(Field f) {
   record(f);
 }
 
-void FieldStore::record(Field f) {
-  last_written_ = f;
-  if (!logging_) return;
+void FieldStore::append_to_log(Field f) {
   if (log_.empty()) log_.reserve(2 * kFieldCount);  // room for a whole Compute at once
   log_.push_back({f, texts_[index(f)]});
 }

@@ -1,6 +1,8 @@
-#include "calc/compute.h"
+#include "procedure/compute.h"
 
 #include <string>
+
+#include "calc/units.h"
 
 namespace kolbrant {
 
@@ -50,9 +52,10 @@ Outcome compute(const Shape& shape, FieldStore& f) {
     Dimensions mm, d;
     for (const Input& input : shape.inputs) {
       mm[input.field] = f[input.field];
-      d[input.field] = mm[input.field] / 1000;
+      d[input.field] = mm[input.field] / kMillimetresPerMetre;  // checked, as every step
     }
     outcome.millimetres = mm;
+    outcome.metres = d;
     outcome.step = Step::ShapeStage;
     shape.stage(d, f);
     outcome.step = Step::EquivalentRectangle;

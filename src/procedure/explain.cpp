@@ -1,9 +1,9 @@
-#include "calc/explain.h"
+#include "procedure/explain.h"
 
 #include <variant>
 
-#include "calc/number_text.h"
 #include "calc/safe_text.h"
+#include "procedure/number_text.h"
 
 namespace kolbrant {
 

@@ -1,5 +1,5 @@
-// The windows' results against the properties computed directly from each
-// shape's outline, for the unequal input sets of the Parts.
+// The windows' results against the properties computed from each shape's
+// geometry, for unequal inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calc/evaluation.h"
-#include "calc/section_properties.h"
+#include "section/properties.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
 
@@ -19,7 +19,7 @@ using enum Field;
 using testing::fields_of;
 
 // Where the window measures its centroid from, in millimetres, given the
-// outline's centroid (u, v) in metres; no y for a symmetric section.
+// geometry's centroid (u, v) in metres; no y for a symmetric section.
 struct Centroid {
   double x;
   std::optional<double> y;
@@ -31,9 +31,9 @@ struct Case {
   std::function<Centroid(const Dimensions& m, const SectionProperties& p)> window_centroid;
 };
 
-TEST(Outline, AgreesWithTheWindowToTheDigitsShown) {
+TEST(Geometry, AgreesWithTheWindowToTheDigitsShown) {
   const Case cases[] = {
-      // T: x down from the top face, y from the flange's left end (origin of the outline).
+      // T: x down from the top face, y from the flange's left end (origin of the geometry).
       {&kTShape,
        {{TL1, "400"}, {TL2, "200"}, {TL3, "500"}, {TT1, "200"}, {TT2, "150"}},
        [](const Dimensions& m, const SectionProperties& p) {
@@ -61,9 +61,8 @@ TEST(Outline, AgreesWithTheWindowToTheDigitsShown) {
     const Evaluation e = evaluate(shape, f);
     ASSERT_TRUE(e.ok());
     ASSERT_TRUE(e.flaws.empty());
-    Dimensions m = *e.outcome.millimetres;  // metres, as step C1 makes them
-    for (const Input& input : shape.inputs) m[input.field] = m[input.field] / 1000;
-    const SectionProperties p = section_properties(shape.outline(m));
+    const Dimensions m = in_metres(shape, *e.outcome.millimetres);
+    const SectionProperties p = section_properties(shape.geometry(m));
     const Centroid centroid = c.window_centroid(m, p);
 
     // A keeps its 15 significant digits; C4 shows x and y to 0.01 mm and
@@ -75,7 +74,7 @@ TEST(Outline, AgreesWithTheWindowToTheDigitsShown) {
       EXPECT_NEAR(*centroid.y, std::stod(f.text(y)), 0.005);
     } else {
       EXPECT_EQ(f.text(y), "对称");
-      // The outline is drawn about its axis of symmetry, u = 0.
+      // The geometry lies about its axis of symmetry, u = 0.
       EXPECT_NEAR(p.u, 0, 1e-15);
     }
     EXPECT_NEAR(p.Ix, std::stod(f.text(Ix)), 0.5e-7);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calc/compute.h"
+#include "procedure/compute.h"
 
 namespace kolbrant {
 

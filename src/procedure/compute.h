@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/failure.h"
-#include "calc/field_store.h"
 #include "calc/shape.h"
+#include "procedure/failure.h"
+#include "procedure/field_store.h"
 
 namespace kolbrant {
 
@@ -17,8 +17,9 @@ struct Outcome {
   std::optional<FailureCode> failure;  // empty when every step ran
   Step step = Step::Input;             // the step that failed
   std::optional<Field> field;          // the field whose text could not be read
-  // The inputs as typed, once the input step has read every one of them.
-  std::optional<Dimensions> millimetres;
+  // The inputs as typed, once the input step has read every one of them, and
+  // in metres as that step makes them.
+  std::optional<Dimensions> millimetres, metres;
 
   bool ok() const { return !failure; }
 };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "calc/failure.h"
+#include "procedure/failure.h"
 
 namespace kolbrant {
 
