@@ -325,7 +325,7 @@ TEST(ScheduleModel, CellsAndPastesStayWithinWhatAFileCanHold) {
 
   // The widest header: with the results, as many cells as a record holds.
   std::string header = "shape";
-  for (std::size_t c = 1; c + kResultColumnCount < kMaxRecordCells; ++c) {
+  for (std::size_t c = 1; c + kSectionResultColumnCount < kMaxRecordCells; ++c) {
     header += "\tc" + std::to_string(c);
   }
   ScheduleModel wide;
