@@ -216,13 +216,12 @@ TEST_F(Drawings, ATemplatesDrawingReadsBackWithItsBarsAsAnotherLayer) {
 // folder; a drawing named twice is read once, and one missing fails its row.
 TEST_F(Drawings, AScheduleReadsItsDrawingsBesideIt) {
   ASSERT_EQ(run_calc({"--dxf", (folder / "kz1.dxf").string(), "Z"}).status, kExitOk);
-  const std::string schedule = file(
-      "columns.csv",
-      "编号,shape,file,loop,混凝土,钢筋,纵筋,N,Mx\n"
-      "KZ1,dxf,kz1.dxf,,C30,HRB400,14C20,3000,100\n"
-      "KZ2,dxf,kz1.dxf,1,,,,,\n"
-      "KZ3,dxf,missing.dxf,,,,,,\n"
-      "KZ4,Z,,,C30,HRB400,14C20,3000,100\n");
+  const std::string schedule = file("columns.csv",
+                                    "编号,shape,file,loop,混凝土,钢筋,纵筋,N,Mx\n"
+                                    "KZ1,dxf,kz1.dxf,,C30,HRB400,14C20,3000,100\n"
+                                    "KZ2,dxf,kz1.dxf,1,,,,,\n"
+                                    "KZ3,dxf,missing.dxf,,,,,,\n"
+                                    "KZ4,Z,,,C30,HRB400,14C20,3000,100\n");
   const Ran ran = run_calc({"--csv", schedule});
   EXPECT_EQ(ran.status, kExitFailure);
   EXPECT_EQ(ran.err, "1 of 4 rows failed\n");
@@ -244,8 +243,10 @@ TEST_F(Drawings, AHostileFileIsAMessageAndAStatus) {
     int status;
     std::string err;
   } cases[] = {
-      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22), kExitMalformed, "a binary DXF file"},
-      {"cut.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n", kExitMalformed, "without its end mark (EOF)"},
+      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22), kExitMalformed,
+       "a binary DXF file"},
+      {"cut.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n", kExitMalformed,
+       "without its end mark (EOF)"},
       {"empty.dxf", "", kExitMalformed, "the file is empty"},
       {"open.dxf",
        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n10\n600\n20\n0\n"
@@ -262,6 +263,26 @@ TEST_F(Drawings, AHostileFileIsAMessageAndAStatus) {
     EXPECT_EQ(ran.status, c.status) << c.name << ": " << ran.err;
     EXPECT_NE(ran.err.find(c.err), std::string::npos) << c.name << ": " << ran.err;
     EXPECT_EQ(ran.out, "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kolbrant::cli
+
+namespace kolbrant::cli {
+namespace {
+
+// --help states the keys, the conventions of the capacity and what each
+// output prints, from which the manual page is made.
+TEST(Help, StatesTheReinforcementTheCapacitysConventionsAndTheDrawings) {
+  const std::string help = help_text();
+  for (const char* said :
+       {"concrete=C30 steel=HRB400 bars=12C20", "--capacity", "--interaction", "--from-dxf",
+        "compression positive", "Mx = ∫σ·(v−vc)dA", "My = ∫σ·(u−uc)dA",
+        "load<TAB>N<TAB>Mx<TAB>My<TAB>Mu<TAB>alpha<TAB>ratio", "governing<TAB>K<TAB>ratio",
+        "alpha,eps_top,kappa,N,Mx,My", "relative to the schedule's folder", "storey_kind",
+        "a load that does\n     not hold"}) {
+    EXPECT_NE(help.find(said), std::string::npos) << said;
   }
 }
 
