@@ -14,11 +14,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
 #include "cad/dxf_export.h"
-#include "calc/window_design.h"
 
 namespace kolbrant::app {
 
@@ -161,12 +161,15 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   }
   row->addStretch();
 
-  auto* right = new QVBoxLayout;
-  right->addWidget(table_, 1);
+  tabs_ = new QTabWidget(this);
+  tabs_->setTabBarAutoHide(true);
+  tabs_->setDocumentMode(true);
+  tabs_->addTab(table_, QStringLiteral("截面特性"));
   auto* top = new QHBoxLayout;
   top->addWidget(view_, 3);
-  top->addLayout(right, 2);
+  top->addWidget(tabs_, 2);
   auto* layout = new QVBoxLayout(this);
+  layout_ = layout;
   layout->addLayout(row);
   layout->addWidget(inputs_);
   layout->addWidget(message_);
@@ -190,6 +193,7 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
     message_->setText(QStringLiteral("尚无计算结果：请在计算窗口中按“计算”。"));
     message_->show();
     notes_->clear();
+    emit section_shown();
     return;
   }
   const QStringList flaws = flaw_lines(*section_);
@@ -201,17 +205,20 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
                                          flaws.join(QLatin1Char('\n')));
   message_->setText(flaws.join(QLatin1Char('\n')));
   message_->setVisible(!flaws.isEmpty());
-  const bool checked = section_->evaluation.checks && section_->evaluation.checks->covered;
-  const QStringList lines = finding_lines(*section_);
-  for (int i = 0; i < lines.size(); ++i) {
-    auto* item = new QListWidgetItem(lines[i], findings_);
-    if (checked && !section_->evaluation.checks->findings()[static_cast<std::size_t>(i)].holds) {
-      item->setForeground(kFails);
-    }
+  for (const EvaluatedSection::FindingLine& f : section_->findings) {
+    auto* item = new QListWidgetItem(qs(f.text), findings_);
+    if (f.fails) item->setForeground(kFails);
   }
   notes_->setText(note_lines(*section_).join(QLatin1Char('\n')));
   table_->resizeColumnsToContents();
+  emit section_shown();
 }
+
+void DetailsWindow::add_tab(QWidget* tab, const QString& title) { tabs_->addTab(tab, title); }
+
+void DetailsWindow::add_panel(QWidget* panel) { layout_->addWidget(panel); }
+
+void DetailsWindow::add_sheet_page(SheetPage page) { pages_.push_back(std::move(page)); }
 
 void DetailsWindow::复制_Click() {
   if (!section_) return;
@@ -229,9 +236,8 @@ void DetailsWindow::打印_Click() {
   QPrintPreviewDialog preview(&printer, this);
   preview.setWindowTitle(QStringLiteral("打印预览 — 截面计算书"));
   const std::shared_ptr<const Section> section = section_;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [section](QPrinter* p) {
-    QPainter painter(p);
-    paint_sheet(painter, p->pageRect(QPrinter::DevicePixel), *section, QDate::currentDate());
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, section](QPrinter* p) {
+    print_sheet(*p, Sheet{*section, QDate::currentDate(), pages_});
   });
   preview.exec();
 }
@@ -239,12 +245,12 @@ void DetailsWindow::打印_Click() {
 void DetailsWindow::导出PDF_Click() {
   if (!section_) return;
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder).filePath(
-      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->shape->window->caption)));
+  const QString suggested =
+      QDir(folder).filePath(QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->title)));
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 PDF"), suggested,
                                                     QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
-  const QString error = write_pdf(path, *section_, QDate::currentDate());
+  const QString error = write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_});
   if (!error.isEmpty()) {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),
@@ -255,16 +261,15 @@ void DetailsWindow::导出PDF_Click() {
 QString DetailsWindow::export_dxf(const QString& path) const {
   if (!section_) return QStringLiteral("尚无计算结果。");
   const std::optional<cad::ExportProblem> problem =
-      cad::export_section_dxf(std::filesystem::path(path.toStdU16String()), *section_->shape,
-                              section_->fields, section_->evaluation);
+      cad::export_section_dxf(std::filesystem::path(path.toStdU16String()), *section_);
   return problem ? QString::fromStdString(problem->chinese) : QString();
 }
 
 void DetailsWindow::导出DXF_Click() {
   if (!section_) return;
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder).filePath(
-      QStringLiteral("截面-%1.dxf").arg(qs(section_->shape->window->caption)));
+  const QString suggested =
+      QDir(folder).filePath(QStringLiteral("截面-%1.dxf").arg(qs(section_->title)));
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 DXF"), suggested,
                                                     QStringLiteral("DXF 图形 (*.dxf)"));
   if (path.isEmpty()) return;

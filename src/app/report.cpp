@@ -58,7 +58,7 @@ int run_report(int argc, char** argv) {
   int qt_argc = 1;
   QGuiApplication app(qt_argc, argv);
   register_font_substitutions();
-  const Section section(*shape, std::move(fields), std::move(e));
+  const Section section = evaluated_template(*shape, std::move(fields), std::move(e));
   const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
   const QString error = write_pdf(file, section, QDate::currentDate());
   if (!error.isEmpty()) {

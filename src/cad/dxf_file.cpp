@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "cad/utf8.h"
+#include "drawing/section_drawing.h"
 
 namespace kolbrant::cad {
 
@@ -27,11 +28,11 @@ struct LayerLook {
   const char* linetype;
 };
 constexpr LayerLook kLooks[] = {
-    {Layer::Section, 7, "CONTINUOUS"},
-    {Layer::CentroidalAxes, 1, "CENTER"},
-    {Layer::PrincipalAxes, 6, "CENTER"},
-    {Layer::Dimensions, 3, "CONTINUOUS"},
+    {Layer::Section, 7, "CONTINUOUS"},          {Layer::Bars, 1, "CONTINUOUS"},
+    {Layer::CentroidalAxes, 1, "CENTER"},       {Layer::PrincipalAxes, 6, "CENTER"},
+    {Layer::EquivalentRectangle, 30, "DASHED"}, {Layer::Dimensions, 3, "CONTINUOUS"},
 };
+static_assert(std::size(kLooks) == std::size(drawing::kLayers));
 
 DL_Attributes attributes(Layer layer) {
   return DL_Attributes(dxf_text(layer_name(layer)), kByLayer, -1, -1, "BYLAYER");
@@ -42,6 +43,36 @@ class Writer {
   Writer(const Drawing& drawing, DL_WriterA& dw, DL_Dxf& dxf)
       : drawing_(drawing), dw_(dw), dxf_(dxf) {
     for (const Entity& e : drawing.model) extent(e);
+  }
+
+  // The header's dimension settings, which programs that ignore a
+  // dimension's own (LibreCAD) draw every dimension with.
+  void dimension_header() {
+    const double scale = drawing_.annotation_scale;
+    dw_.dxfString(9, "$DIMSCALE");
+    dw_.dxfReal(40, scale);
+    dw_.dxfString(9, "$DIMTXT");
+    dw_.dxfReal(40, kStyleTextHeight);
+    dw_.dxfString(9, "$DIMASZ");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMTSZ");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMEXO");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMEXE");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMGAP");
+    dw_.dxfReal(40, kStyleTextHeight / 4);
+    dw_.dxfString(9, "$DIMTAD");
+    dw_.dxfInt(70, 1);
+    dw_.dxfString(9, "$DIMDEC");
+    dw_.dxfInt(70, 2);
+    dw_.dxfString(9, "$DIMZIN");
+    dw_.dxfInt(70, 8);
+    dw_.dxfString(9, "$DIMDSEP");
+    dw_.dxfInt(70, '.');
+    dw_.dxfString(9, "$LTSCALE");
+    dw_.dxfReal(40, 1);
   }
 
   // `seed` is the header's $HANDSEED, which must exceed every handle.
@@ -64,6 +95,7 @@ class Writer {
     dw_.dxfString(7, kStyle);
     dw_.dxfString(9, "$DIMSTYLE");
     dw_.dxfString(2, kStyle);
+    dimension_header();
     if (!bounds_.empty) {
       dw_.dxfString(9, "$EXTMIN");
       dw_.coord(10, bounds_.min_u, bounds_.min_v);
@@ -119,6 +151,35 @@ class Writer {
       add(s->to);
     } else if (const auto* p = std::get_if<ClosedPolyline>(&e)) {
       for (const SectionPoint& c : p->corners) add(c);
+    } else if (const auto* m = std::get_if<Mark>(&e)) {
+      add(m->at);
+    } else if (const auto* c = std::get_if<CircleEntity>(&e)) {
+      add({c->centre.u - c->radius, c->centre.v - c->radius});
+      add({c->centre.u + c->radius, c->centre.v + c->radius});
+    } else if (const auto* a = std::get_if<ArcEntity>(&e)) {
+      add({a->centre.u - a->radius, a->centre.v - a->radius});
+      add({a->centre.u + a->radius, a->centre.v + a->radius});
+    } else if (const auto* l = std::get_if<Label>(&e)) {
+      // The text's box, as wide as the drawing measures it.
+      const double w = drawing::text_width(l->text, l->height), h = l->height;
+      const bool turned = l->angle != 0;
+      const double du = (turned ? h : w) / 2, dv = (turned ? w : h) / 2;
+      add({l->at.u - du, l->at.v - dv});
+      add({l->at.u + du, l->at.v + dv});
+    } else if (const auto* p = std::get_if<Paragraphs>(&e)) {
+      double w = 0;
+      for (const std::string& line : p->lines)
+        w = std::max(w, drawing::text_width(line, p->height));
+      add(p->top_left);
+      add({p->top_left.u + w,
+           p->top_left.v - static_cast<double>(p->lines.size()) * 5.0 / 3 * p->height});
+    } else if (const auto* d = std::get_if<LinearDimension>(&e)) {
+      add(d->first);
+      add(d->second);
+      for (const Block& b : drawing_.blocks) {
+        if (b.name != d->block) continue;
+        for (const Entity& inner : b.entities) extent(inner, at);
+      }
     } else if (const auto* i = std::get_if<BlockInsert>(&e)) {
       for (const Block& b : drawing_.blocks) {
         if (b.name != i->block) continue;
@@ -176,12 +237,15 @@ class Writer {
     double centre[] = {20, -5, 5, -5};
     const double scale = text_height() / kStyleTextHeight / 4;
     for (double& d : centre) d *= scale;
-    dw_.tableLinetypes(4);
+    double dashed[] = {12, -6};
+    for (double& d : dashed) d *= scale;
+    dw_.tableLinetypes(5);
     dxf_.writeLinetype(dw_, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
     dxf_.writeLinetype(dw_, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
     dxf_.writeLinetype(dw_, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
     dxf_.writeLinetype(dw_,
                        DL_LinetypeData("CENTER", "Center ____ _ ____ _", 0, 4, 35 * scale, centre));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("DASHED", "Dashed __ __ __", 0, 2, 18 * scale, dashed));
     dw_.tableEnd();
   }
 
@@ -278,10 +342,17 @@ class Writer {
   void write(const Segment& s) {
     dxf_.writeLine(dw_, DL_LineData(s.from.u, s.from.v, 0, s.to.u, s.to.v, 0), attributes(s.layer));
   }
+  void write(const CircleEntity& c) {
+    dxf_.writeCircle(dw_, DL_CircleData(c.centre.u, c.centre.v, 0, c.radius), attributes(c.layer));
+  }
+  void write(const ArcEntity& a) {
+    dxf_.writeArc(dw_, DL_ArcData(a.centre.u, a.centre.v, 0, a.radius, a.start, a.end),
+                  attributes(a.layer));
+  }
   void write(const Label& l) {
-    const int across = l.centred ? 1 : 0;  // centred on the point, or starting there
+    // Centred on its point both ways (horizontal 1, vertical 2: the middle).
     dxf_.writeText(dw_,
-                   DL_TextData(l.at.u, l.at.v, 0, l.at.u, l.at.v, 0, l.height, 1, 0, across, 0,
+                   DL_TextData(l.at.u, l.at.v, 0, l.at.u, l.at.v, 0, l.height, 1, 0, 1, 2,
                                dxf_text(l.text), kStyle, l.angle * std::numbers::pi / 180),
                    attributes(l.layer));
   }

@@ -56,6 +56,10 @@ struct PolygonEvaluation {
 
 PolygonEvaluation evaluate_polygon(const PolygonTexts& texts);
 
+// The same for a geometry in millimetres made otherwise (read from a DXF
+// drawing, say): checked and put in normal form, its bars kept for the drawing.
+PolygonEvaluation evaluate_geometry(const SectionGeometry& millimetres);
+
 // The FIELD=TEXT arguments of a polygon (outline=…, hole=… as often as it
 // has holes), or what is wrong with them as a usage message names it: a
 // field that is none, the outline missing or given twice, a list that is no

@@ -55,7 +55,7 @@ TEST_F(Gui, DetailsOpenWithCtrlDFollowEveryComputeAndCopyInBothFormats) {
   click(w, "计算");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(shown_value(d, "A"), area);
-  EXPECT_EQ(d->section()->fields.text(TL1), "800");
+  EXPECT_EQ(d->section()->origin->fields.text(TL1), "800");
 
   d->activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
