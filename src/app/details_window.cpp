@@ -108,8 +108,13 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   table_->setModel(model_);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setSelectionMode(QAbstractItemView::NoSelection);
-  table_->setFocusPolicy(Qt::NoFocus);  // 复制 takes Ctrl+C for the whole table
+  // The keyboard reaches every row: Tab to the table, arrows to move, and
+  // Ctrl+Shift+C (or the context menu) copies the rows selected; Ctrl+C,
+  // 复制, stays the whole table.
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setFocusPolicy(Qt::StrongFocus);
+  table_->setTabKeyNavigation(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(false);
   table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
@@ -125,7 +130,18 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("findings"));
   findings_->setUniformItemSizes(true);  // one line each: no layout of every item to size it
-  findings_->setFocusPolicy(Qt::NoFocus);
+  findings_->setFocusPolicy(Qt::StrongFocus);
+  findings_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* copy_selected = new QAction(QStringLiteral("复制所选数值"), this);
+  copy_selected->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  copy_selected->setShortcutContext(Qt::WindowShortcut);
+  connect(copy_selected, &QAction::triggered, this, &DetailsWindow::copy_selected);
+  addAction(copy_selected);
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(table_), static_cast<QAbstractItemView*>(findings_)}) {
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->addAction(copy_selected);
+  }
 
   notes_ = new QLabel(this);
   notes_->setObjectName(QStringLiteral("notes"));
@@ -160,6 +176,14 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
     if (b.click == &DetailsWindow::导出DXF_Click) dxf_ = button;
   }
   row->addStretch();
+  // Esc and Ctrl+W close the window, as its title bar's button does.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+    auto* close = new QAction(this);
+    close->setShortcut(keys);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+  }
 
   tabs_ = new QTabWidget(this);
   tabs_->setTabBarAutoHide(true);
@@ -211,6 +235,11 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
   }
   notes_->setText(note_lines(*section_).join(QLatin1Char('\n')));
   table_->resizeColumnsToContents();
+  // Every row in sight, for every section: the table is as tall as its rows.
+  const int rows = model_->rowCount();
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           rows * table_->verticalHeader()->defaultSectionSize() +
+                           2 * table_->frameWidth() + 2);
   emit section_shown();
 }
 
@@ -219,6 +248,30 @@ void DetailsWindow::add_tab(QWidget* tab, const QString& title) { tabs_->addTab(
 void DetailsWindow::add_panel(QWidget* panel) { layout_->addWidget(panel); }
 
 void DetailsWindow::add_sheet_page(SheetPage page) { pages_.push_back(std::move(page)); }
+
+QString DetailsWindow::selected_text() const {
+  QStringList lines;
+  if (section_) {
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows << index.row();
+    std::ranges::sort(rows);
+    for (int r : rows) {
+      const DetailRow& row = section_->rows[static_cast<std::size_t>(r)];
+      lines << QStringLiteral("%1\t%2\t%3")
+                   .arg(qs(row.symbol),
+                        row.value ? full(*row.value)
+                                  : (row.text.empty() ? QStringLiteral("—") : qs(row.text)),
+                        qs(row.unit));
+    }
+    for (const QListWidgetItem* item : findings_->selectedItems()) lines << item->text();
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+void DetailsWindow::copy_selected() {
+  const QString text = selected_text();
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
 
 void DetailsWindow::复制_Click() {
   if (!section_) return;

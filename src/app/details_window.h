@@ -81,6 +81,10 @@ class DetailsWindow : public QWidget {
 
  public:
   void 复制_Click();
+  // The rows selected in the table and the findings selected, full values,
+  // tab-separated: what Ctrl+Shift+C and the context menu copy.
+  QString selected_text() const;
+  void copy_selected();
   void 打印_Click();
   void 导出PDF_Click();
   void 导出DXF_Click();

@@ -18,6 +18,7 @@
 
 #include "app/fonts.h"
 #include "app/section_painter.h"
+#include "procedure/number_text.h"
 
 namespace kolbrant::app {
 
@@ -43,7 +44,7 @@ QString value_cell(const DetailRow& row, QString (*format)(double), bool mark = 
 }  // namespace
 
 QString shown(double value) { return QString::number(value, 'g', 5); }
-QString full(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+QString full(double value) { return QString::fromStdString(write_number(value)); }
 
 QString inputs_line(const Section& s) {
   QStringList parts;

@@ -22,7 +22,8 @@ using Section = EvaluatedSection;
 
 // A value as the tables show it: five significant digits.
 QString shown(double value);
-// A value as a copy carries it: the shortest text that reads back exactly.
+// A value as a copy carries it: 15 significant digits, as kolbrant-calc
+// writes it, so that equal values read equal (an equal-leg L's ix and iy).
 QString full(double value);
 
 // "L1 = 600，L2 = 600，T1 = 180，T2 = 180"

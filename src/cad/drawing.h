@@ -52,8 +52,8 @@ struct Paragraphs {
   double height;
   std::vector<std::string> lines;
 };
+// On layer 0, as CAD inserts blocks: the entities inside keep their own layers.
 struct BlockInsert {
-  Layer layer;
   std::string block;
   SectionPoint at;
 };

@@ -35,7 +35,7 @@ constexpr LayerLook kLooks[] = {
 static_assert(std::size(kLooks) == std::size(drawing::kLayers));
 
 DL_Attributes attributes(Layer layer) {
-  return DL_Attributes(dxf_text(layer_name(layer)), kByLayer, -1, -1, "BYLAYER");
+  return DL_Attributes(dxf_name(layer_name(layer)), kByLayer, -1, -1, "BYLAYER");
 }
 
 class Writer {
@@ -116,7 +116,7 @@ class Writer {
     dw_.tableEnd();
     dimension_style();
     dxf_.writeBlockRecord(dw_);
-    for (const Block& b : drawing_.blocks) dxf_.writeBlockRecord(dw_, dxf_text(b.name));
+    for (const Block& b : drawing_.blocks) dxf_.writeBlockRecord(dw_, dxf_name(b.name));
     dw_.tableEnd();
     dw_.sectionEnd();
 
@@ -126,7 +126,7 @@ class Writer {
       dxf_.writeEndBlock(dw_, name);
     }
     for (const Block& b : drawing_.blocks) {
-      const std::string name = dxf_text(b.name);
+      const std::string name = dxf_name(b.name);
       dxf_.writeBlock(dw_, DL_BlockData(name, b.anonymous ? 1 : 0, 0, 0, 0));
       for (const Entity& e : b.entities) entity(e);
       dxf_.writeEndBlock(dw_, name);
@@ -253,7 +253,7 @@ class Writer {
     dw_.tableLayers(1 + static_cast<int>(std::size(kLooks)));
     dxf_.writeLayer(dw_, DL_LayerData("0", 0), DL_Attributes("", 7, -1, -1, "CONTINUOUS"));
     for (const LayerLook& look : kLooks) {
-      dxf_.writeLayer(dw_, DL_LayerData(dxf_text(layer_name(look.layer)), 0),
+      dxf_.writeLayer(dw_, DL_LayerData(dxf_name(layer_name(look.layer)), 0),
                       DL_Attributes("", look.colour, -1, -1, look.linetype));
     }
     dw_.tableEnd();
@@ -370,8 +370,8 @@ class Writer {
   }
   void write(const BlockInsert& i) {
     dxf_.writeInsert(dw_,
-                     DL_InsertData(dxf_text(i.block), i.at.u, i.at.v, 0, 1, 1, 1, 0, 1, 1, 0, 0),
-                     attributes(i.layer));
+                     DL_InsertData(dxf_name(i.block), i.at.u, i.at.v, 0, 1, 1, 1, 0, 1, 1, 0, 0),
+                     DL_Attributes("0", kByLayer, -1, -1, "BYLAYER"));
   }
   // dxflib's dimensions name no block for their picture, which readers then
   // drop; written here with the picture's block and the measured length.
@@ -380,7 +380,7 @@ class Writer {
     dw_.dxfString(100, "AcDbEntity");
     dw_.entityAttributes(attributes(d.layer));
     dw_.dxfString(100, "AcDbDimension");
-    dw_.dxfString(2, dxf_text(d.block));
+    dw_.dxfString(2, dxf_name(d.block));
     dw_.coord(10, d.line_at.u, d.line_at.v);
     dw_.coord(11, d.text_at.u, d.text_at.v);
     dw_.dxfInt(70, 32);  // rotated, its picture its own
@@ -477,6 +477,61 @@ std::optional<std::string> save(const std::string& text, const std::filesystem::
   return std::nullopt;
 }
 
+// dxflib writes the objects (dictionaries, layouts) without their owners,
+// which strict readers refuse and CAD repairs on every open: each object
+// gets a group 330 after its handle naming the dictionary that lists it (0
+// for the root dictionary).
+std::string with_owners(const std::string& text) {
+  const std::size_t start = text.find("\nOBJECTS\n");
+  if (start == std::string::npos) return text;
+  std::vector<std::pair<std::string, std::string>> groups;  // code as written, value
+  std::size_t rest = std::string::npos;                     // where the section's end mark ends
+  for (std::size_t at = start + 9; at < text.size();) {
+    const std::size_t code_end = text.find('\n', at);
+    if (code_end == std::string::npos) break;
+    const std::size_t value_end = text.find('\n', code_end + 1);
+    if (value_end == std::string::npos) break;
+    groups.emplace_back(text.substr(at, code_end - at),
+                        text.substr(code_end + 1, value_end - code_end - 1));
+    at = value_end + 1;
+    if (groups.back().second == "ENDSEC") {
+      rest = at;
+      break;
+    }
+  }
+  if (rest == std::string::npos) return text;
+  auto code = [](const std::string& c) {
+    return std::string_view(c).substr(std::min(c.find_first_not_of(' '), c.size()));
+  };
+  std::vector<std::pair<std::string, std::string>> owner;  // handle, its owner
+  std::string current;
+  bool dictionary = false;
+  for (const auto& [c, value] : groups) {
+    if (code(c) == "0") {
+      dictionary = value == "DICTIONARY" || value == "ACDBDICTIONARYWDFLT";
+      current.clear();
+    } else if (code(c) == "5" && current.empty()) {
+      current = value;
+    } else if (dictionary && (code(c) == "350" || code(c) == "360")) {
+      owner.emplace_back(value, current);
+    }
+  }
+  std::string out = text.substr(0, start + 9);
+  bool after_start = false;
+  for (const auto& [c, value] : groups) {
+    out += c + '\n' + value + '\n';
+    if (code(c) == "0") {
+      after_start = true;
+    } else if (code(c) == "5" && after_start) {
+      after_start = false;
+      const auto found =
+          std::ranges::find_if(owner, [&](const auto& o) { return o.first == value; });
+      out += "330\n" + (found == owner.end() ? std::string("0") : found->second) + '\n';
+    }
+  }
+  return out + text.substr(rest);
+}
+
 }  // namespace
 
 std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesystem::path& file) {
@@ -486,7 +541,7 @@ std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesyst
   unsigned long next = 0;
   std::string text = render(drawing, kUsualSeed, next);
   if (next > kUsualSeed) text = render(drawing, next, next);
-  return save(text, file);
+  return save(with_owners(text), file);
 }
 
 }  // namespace kolbrant::cad

@@ -125,7 +125,7 @@ Drawing schedule_drawing(std::span<const ScheduleEntry> entries) {
     const double top = -static_cast<double>(k / columns) * (cell_height + 2 * id_height + gap);
     const drawing::Box& b = bounds[k];
     const SectionPoint at{left + (cell_width - b.width()) / 2 - b.min_u, top - b.max_v};
-    out.model.push_back(BlockInsert{Layer::Section, entries[k].block, at});
+    out.model.push_back(BlockInsert{entries[k].block, at});
     const double h = 1.5 * heights[k];
     out.model.push_back(Label{Layer::Dimensions,
                               {left + cell_width / 2, top - cell_height - id_height + h / 2},
