@@ -17,16 +17,13 @@
 #include <QTransform>
 
 #include "app/fonts.h"
+#include "app/qs.h"
 #include "app/section_painter.h"
 #include "procedure/number_text.h"
 
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // An input in millimetres as people write it: "100000", "0.5", never "1e+05".
 QString mm_text(double v) { return QString::number(v, 'g', 15); }

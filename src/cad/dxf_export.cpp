@@ -33,6 +33,14 @@ ExportProblem not_finite() {
           "the section's sizes are no finite numbers"};
 }
 
+// The bars, in metres in the geometry's axes, added to its drawing in millimetres.
+void add_bars(EvaluatedSection& s, std::span<const Bar> bars) {
+  for (const Bar& b : bars) {
+    s.millimetres.bars.push_back(
+        {{millimetres(b.centre.u), millimetres(b.centre.v)}, millimetres(b.diameter)});
+  }
+}
+
 }  // namespace
 
 std::optional<ExportProblem> not_drawable(const EvaluatedSection& s) {
@@ -54,7 +62,8 @@ std::optional<ExportProblem> not_drawable(const EvaluatedSection& s) {
   return std::nullopt;
 }
 
-Evaluated evaluate_for_drawing(const Shape& shape, const FieldStore& fields, const Evaluation& e) {
+Evaluated evaluate_for_drawing(const Shape& shape, const FieldStore& fields, const Evaluation& e,
+                               std::span<const Bar> bars) {
   if (!e.ok()) {
     const std::string number = std::to_string(kolbrant::number(*e.outcome.failure));
     return ExportProblem{ExportProblem::Kind::Failed,
@@ -63,7 +72,9 @@ Evaluated evaluate_for_drawing(const Shape& shape, const FieldStore& fields, con
                              e.explanation.chinese,
                          failure_line(e)};
   }
-  return evaluated_template(shape, fields, e);
+  EvaluatedSection s = evaluated_template(shape, fields, e);
+  add_bars(s, bars);
+  return s;
 }
 
 Evaluated evaluate_for_drawing(const Shape& shape, std::span<const TypedInput> inputs) {
@@ -72,9 +83,11 @@ Evaluated evaluate_for_drawing(const Shape& shape, std::span<const TypedInput> i
   return evaluate_for_drawing(shape, fields, e);
 }
 
-Evaluated evaluate_for_drawing(const PolygonEvaluation& e) {
+Evaluated evaluate_for_drawing(const PolygonEvaluation& e, std::span<const Bar> bars) {
   if (!e.ok()) return ExportProblem{ExportProblem::Kind::Failed, e.chinese, e.english};
-  return evaluated_polygon(e);
+  EvaluatedSection s = evaluated_polygon(e);
+  add_bars(s, bars);
+  return s;
 }
 
 namespace {
@@ -170,25 +183,30 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
 
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape, const FieldStore& fields,
-                                                const Evaluation& evaluation) {
-  return write_evaluated(file, evaluate_for_drawing(shape, fields, evaluation));
+                                                const Evaluation& evaluation,
+                                                std::span<const Bar> bars) {
+  return write_evaluated(file, evaluate_for_drawing(shape, fields, evaluation, bars));
 }
 
 std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
-                                                const PolygonEvaluation& evaluation) {
-  return write_evaluated(file, evaluate_for_drawing(evaluation));
+                                                const PolygonEvaluation& evaluation,
+                                                std::span<const Bar> bars) {
+  return write_evaluated(file, evaluate_for_drawing(evaluation, bars));
 }
 
 ScheduleSection schedule_section(std::string id, const ScheduleRow& row) {
+  const std::span<const Bar> bars = row.reinforced()
+                                        ? std::span<const Bar>(row.reinforced()->geometry.bars)
+                                        : std::span<const Bar>();
   if (const PolygonEvaluation* polygon = row.polygon()) {
-    return {std::move(id), drawable(evaluate_for_drawing(*polygon))};
+    return {std::move(id), drawable(evaluate_for_drawing(*polygon, bars))};
   }
   if (row.shape() == nullptr) {
     return {std::move(id), ExportProblem{ExportProblem::Kind::Failed, "截面形状无法识别",
                                          "no shape of that name"}};
   }
   return {std::move(id),
-          drawable(evaluate_for_drawing(*row.shape(), row.fields(), row.evaluation()))};
+          drawable(evaluate_for_drawing(*row.shape(), row.fields(), row.evaluation(), bars))};
 }
 
 ScheduleSection schedule_section(std::string id, const Shape& shape,

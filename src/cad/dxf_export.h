@@ -49,15 +49,19 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
 
 // The same for a template section from its inputs as typed (the shape's
 // defaults for those not given); for one as a window holds it, `fields` as
-// evaluate() left them; for a polygon. A failed computation is named.
+// evaluate() left them; for a polygon. A failed computation is named. `bars`
+// (rc/reinforced_section.h: in metres in the geometry's axes) are drawn as
+// circles of their diameters on layer 钢筋.
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape,
                                                 std::span<const TypedInput> inputs);
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape, const FieldStore& fields,
-                                                const Evaluation& evaluation);
+                                                const Evaluation& evaluation,
+                                                std::span<const Bar> bars = {});
 std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
-                                                const PolygonEvaluation& evaluation);
+                                                const PolygonEvaluation& evaluation,
+                                                std::span<const Bar> bars = {});
 
 // Why a section cannot be drawn for CAD, or nothing when it can.
 std::optional<ExportProblem> not_drawable(const EvaluatedSection& section);
@@ -67,12 +71,14 @@ std::optional<ExportProblem> not_drawable(const EvaluatedSection& section);
 std::variant<EvaluatedSection, ExportProblem> evaluate_for_drawing(
     const Shape& shape, std::span<const TypedInput> inputs);
 // A template section as a window holds it, `fields` as evaluate() left them.
+// `bars` in metres as above, carried into `millimetres.bars`.
 std::variant<EvaluatedSection, ExportProblem> evaluate_for_drawing(const Shape& shape,
                                                                    const FieldStore& fields,
-                                                                   const Evaluation& evaluation);
+                                                                   const Evaluation& evaluation,
+                                                                   std::span<const Bar> bars = {});
 // A polygon, or why it computed no section, in the words of its evaluation.
 std::variant<EvaluatedSection, ExportProblem> evaluate_for_drawing(
-    const PolygonEvaluation& evaluation);
+    const PolygonEvaluation& evaluation, std::span<const Bar> bars = {});
 
 // One row of a column schedule: its id (the first column) and its section,
 // or why it is left out.
@@ -82,7 +88,7 @@ struct ScheduleSection {
 };
 
 // A row as it was computed: its section from its one evaluation, not
-// computed again.
+// computed again, with its bars where it has any.
 ScheduleSection schedule_section(std::string id, const ScheduleRow& row);
 
 // A row from its inputs as typed, for a caller that has not computed it.

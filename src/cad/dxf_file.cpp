@@ -21,14 +21,15 @@ constexpr int kByLayer = 256;
 constexpr char kStyle[] = "Standard";
 
 // Colour and line type of each layer, as structural drawings use them: the
-// outline white, axes as red and magenta centre lines, dimensions green.
+// outline white, bars yellow, axes as red and magenta centre lines, the
+// equivalent rectangle orange and dashed, dimensions green.
 struct LayerLook {
   Layer layer;
   int colour;
   const char* linetype;
 };
 constexpr LayerLook kLooks[] = {
-    {Layer::Section, 7, "CONTINUOUS"},          {Layer::Bars, 1, "CONTINUOUS"},
+    {Layer::Section, 7, "CONTINUOUS"},          {Layer::Bars, 2, "CONTINUOUS"},
     {Layer::CentroidalAxes, 1, "CENTER"},       {Layer::PrincipalAxes, 6, "CENTER"},
     {Layer::EquivalentRectangle, 30, "DASHED"}, {Layer::Dimensions, 3, "CONTINUOUS"},
 };

@@ -58,8 +58,12 @@ EvaluatedSection evaluated_polygon(const PolygonEvaluation& evaluation) {
 }
 
 EvaluatedSection evaluated_geometry(std::string title, const SectionGeometry& millimetres) {
-  const PolygonEvaluation e = evaluate_geometry(millimetres);
-  if (e.ok()) return from_polygon(std::move(title), e);
+  const PolygonEvaluation e = evaluate_polygon(millimetres);
+  if (e.ok()) {
+    EvaluatedSection s = from_polygon(std::move(title), e);
+    s.millimetres.bars = millimetres.bars;  // drawn; the properties are the concrete's
+    return s;
+  }
   // A geometry that check() refuses is drawn as given, with no property and the fault named.
   EvaluatedSection s;
   s.title = std::move(title);

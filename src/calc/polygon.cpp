@@ -85,19 +85,19 @@ PolygonEvaluation evaluate_polygon(const PolygonTexts& texts) {
     }
     (r == 0 ? mm.outer : mm.holes.emplace_back()) = std::get<Ring>(std::move(read));
   }
-  return evaluate_geometry(SectionGeometry{{std::move(mm)}, {}});
+  return evaluate_polygon(SectionGeometry{{std::move(mm)}, {}});
 }
 
-PolygonEvaluation evaluate_geometry(const SectionGeometry& millimetres_given) {
+PolygonEvaluation evaluate_polygon(SectionGeometry corners) {
   PolygonEvaluation e;
-  auto normal = checked(millimetres_given);
+  corners.bars.clear();
+  auto normal = checked(corners);
   if (const auto* problem = std::get_if<GeometryProblem>(&normal)) {
     e.chinese = problem->chinese;
     e.english = problem->english;
     return e;
   }
   e.millimetres = std::get<SectionGeometry>(std::move(normal));
-  e.millimetres.bars = millimetres_given.bars;  // drawn; the properties are the concrete's
 
   SectionGeometry m = e.millimetres;
   for (Polygon& polygon : m.polygons) {

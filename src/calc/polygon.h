@@ -56,9 +56,9 @@ struct PolygonEvaluation {
 
 PolygonEvaluation evaluate_polygon(const PolygonTexts& texts);
 
-// The same for a geometry in millimetres made otherwise (read from a DXF
-// drawing, say): checked and put in normal form, its bars kept for the drawing.
-PolygonEvaluation evaluate_geometry(const SectionGeometry& millimetres);
+// The same for corners already read, in millimetres (a drawing's loops): any
+// running sense, bars left out.
+PolygonEvaluation evaluate_polygon(SectionGeometry corners);
 
 // The FIELD=TEXT arguments of a polygon (outline=…, hole=… as often as it
 // has holes), or what is wrong with them as a usage message names it: a

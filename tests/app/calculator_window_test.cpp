@@ -8,7 +8,8 @@
 #include <QTimer>
 
 #include "app/drawing_view.h"
-#include "calc/window_design.h"
+#include "app/qs.h"
+#include "app/window_design.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
 
@@ -18,8 +19,6 @@ namespace {
 using enum Field;
 using testing::focus_chain;
 using Gui = testing::Gui;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), s.size()); }
 
 TEST_F(Gui, SymmetricCentroidFieldsShowSymmetricBeforeTheFirstCompute) {
   const auto ignore = [](QWidget*, const FailureMessage&) {};
@@ -33,7 +32,7 @@ TEST_F(Gui, SymmetricCentroidFieldsShowSymmetricBeforeTheFirstCompute) {
 // Every calculator window against its design table.
 TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
   for (const Shape* shape : all_shapes()) {
-    const WindowDesign& design = *shape->window;
+    const WindowDesign& design = window_design(*shape);
     SCOPED_TRACE(std::string(design.name));
     CalculatorWindow window(*shape, [](QWidget*, const FailureMessage&) {});
     window.show();
