@@ -9,12 +9,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
+#include "app/print_preview.h"
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "cad/dxf_export.h"
@@ -218,17 +217,12 @@ void DetailsWindow::复制_Click() {
 
 void DetailsWindow::打印_Click() {
   if (!section_) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setFullPage(true);
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(QStringLiteral("打印预览 — 截面计算书"));
   const std::shared_ptr<const Section> section = section_;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [section](QPrinter* p) {
-    QPainter painter(p);
-    paint_sheet(painter, p->pageRect(QPrinter::DevicePixel), *section, QDate::currentDate());
-  });
-  preview.exec();
+  const QString error = print_preview(this, QStringLiteral("打印预览 — 截面计算书"),
+                                      [section](QPainter& painter, const QRectF& page) {
+                                        paint_sheet(painter, page, *section, QDate::currentDate());
+                                      });
+  if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("打印"), error);
 }
 
 void DetailsWindow::导出PDF_Click() {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace kolbrant::app {
+
+// Paints one page; `page` is the printable page in the painter's pixels.
+using PagePainter = std::function<void(QPainter& painter, const QRectF& page)>;
+
+// Shows the print preview of a one-page A4 document, full page, from which the
+// user prints it. The printing support is a library of the program
+// (print_preview_module.cpp) loaded at the first use, not at start-up: only
+// the details window prints. Empty when shown; else why it could not be.
+QString print_preview(QWidget* parent, const QString& title, const PagePainter& paint);
+
+}  // namespace kolbrant::app
