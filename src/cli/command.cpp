@@ -1,10 +1,13 @@
 #include "cli/command.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <system_error>
 #include <variant>
 #include <vector>
@@ -17,7 +20,12 @@
 #include "cli/batch.h"
 #include "cli/dxf_export.h"
 #include "cli/file_io.h"
+#include "cli/from_dxf.h"
+#include "cli/reinforced.h"
 #include "cli/single.h"
+#include "rc/load_input.h"
+#include "rc/reinforced_section.h"
+#include "rc/reinforcement_input.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::cli {
@@ -48,32 +56,195 @@ int run_csv(std::span<const std::string_view> operands, Console console) {
   }
   FileInput buffer(file.get());
   std::istream in(&buffer);
-  return run_batch(in, path, console.out, console.err, console.err_is_terminal);
+  return run_batch(in, path, console.out, console.err, console.err_is_terminal,
+                   std::filesystem::path(path).parent_path());
 }
 
-int run_one(std::span<const std::string_view> operands, bool trace,
-            std::optional<std::string_view> dxf, Console console) {
-  if (operands.empty()) return usage_error(console.err, "no shape given");
-  if (names_polygon(operands.front())) {
-    if (trace) {
-      return usage_error(console.err,
-                         "--trace lists the windows' own calculation, which a polygon has not");
+// What the command line asks for beyond one section's lines.
+struct Modes {
+  bool trace = false, capacity = false, interaction = false, list = false;
+  std::optional<std::string_view> dxf, from_dxf;
+};
+
+// A section's arguments sorted by what reads them.
+struct SortedArguments {
+  std::vector<std::string_view> section;  // the template's fields, a polygon's rings, a drawing's
+  std::vector<RcPair> reinforcement;
+  std::vector<LoadPair> loads;
+  int angles = 72, points = 40;
+};
+
+constexpr std::string_view kReinforcementKeys =
+    "concrete steel bars as N l0 H storey seismic_grade system muN_limit fyc";
+
+// Whether a key belongs to the section itself: a template's field (the reader
+// then says which of them the shape has), a polygon's outline and holes, a
+// drawing's layer, loop and units.
+bool names_section_key(std::string_view key, bool polygon, bool drawing) {
+  if (drawing) {
+    return same_ignoring_case(key, "layer") || same_ignoring_case(key, "loop") ||
+           same_ignoring_case(key, "units");
+  }
+  if (polygon) return same_ignoring_case(key, "outline") || same_ignoring_case(key, "hole");
+  return input_named(key).has_value();
+}
+
+// A count of --interaction: a whole number from 1 to `most`.
+std::optional<int> count_of(std::string_view text, int most) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc{} || end != text.data() + text.size() || n < 1 || n > most) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::variant<SortedArguments, std::string> sorted(std::span<const std::string_view> arguments,
+                                                  bool polygon, bool drawing, const Modes& modes) {
+  SortedArguments out;
+  for (std::string_view arg : arguments) {
+    const auto split = split_field_text(arg);
+    if (const auto* what = std::get_if<std::string>(&split)) return *what;
+    const auto [key, text] = std::get<FieldText>(split);
+    if (names_section_key(key, polygon, drawing)) {
+      out.section.push_back(arg);
+    } else if (modes.capacity && load_key_named(key)) {
+      out.loads.push_back({key, text});
+    } else if (modes.interaction && (key == "angles" || key == "points")) {
+      const bool angles = key == "angles";
+      const auto n =
+          count_of(text, angles ? CapacitySection::kMaxDirections : CapacitySection::kMaxPoints);
+      if (!n) {
+        return std::string(key) + " must be a whole number from 1 to " +
+               std::to_string(angles ? CapacitySection::kMaxDirections
+                                     : CapacitySection::kMaxPoints) +
+               ", got " + safe_text(text);
+      }
+      (angles ? out.angles : out.points) = *n;
+    } else if (const RcKeyLookup rc = rc_key_named(key); rc.key || rc.wrong_unit) {
+      out.reinforcement.push_back({key, text});
+    } else if (load_key_named(key)) {
+      return safe_text(key) + " is a load: loads are checked with --capacity";
+    } else if (drawing || polygon) {
+      return "unknown field " + safe_text(key) +
+             (drawing ? " for --from-dxf; fields: layer loop units; "
+                      : " for shape polygon; fields: outline hole; ") +
+             "reinforcement: " + std::string(kReinforcementKeys);
+    } else {
+      out.section.push_back(arg);  // the template's reader names the fields it has
     }
-    const auto texts = read_polygon_arguments(operands.subspan(1));
+  }
+  if (modes.capacity && out.loads.empty()) {
+    return std::string("--capacity needs a load: N=… Mx=… My=… (kN, kN·m)");
+  }
+  return out;
+}
+
+// A section computed, whichever way it was given.
+struct Computed {
+  const Shape* shape = nullptr;  // a template's, with its fields and evaluation
+  FieldStore fields;
+  Evaluation evaluation;
+  std::optional<PolygonEvaluation> polygon;  // a polygon's or a drawing's
+
+  bool ok() const { return polygon ? polygon->ok() : evaluation.ok(); }
+  std::optional<SectionConcrete> concrete() const {
+    return polygon ? concrete_of(*polygon) : concrete_of(*shape, evaluation);
+  }
+};
+
+// The section's lines, as without reinforcement; the status.
+int print_section(const Computed& c, std::ostream& out, std::ostream& err) {
+  return c.polygon ? print_polygon(*c.polygon, out, err)
+                   : print_single(c.fields, c.evaluation, false, out, err);
+}
+
+int run_one(std::span<const std::string_view> operands, const Modes& modes, Console console) {
+  const bool drawing = modes.from_dxf.has_value();
+  if (!drawing && operands.empty()) return usage_error(console.err, "no shape given");
+  const bool polygon = !drawing && names_polygon(operands.front());
+  const Shape* shape = nullptr;
+  if (!drawing && !polygon) {
+    shape = shape_named(operands.front());
+    if (shape == nullptr) {
+      return usage_error(console.err, "unknown shape " + safe_text(operands.front()) +
+                                          "; shapes: " + shape_list() + " polygon");
+    }
+  }
+  if (modes.trace && shape == nullptr) {
+    return usage_error(console.err,
+                       "--trace lists the windows' own calculation, which a polygon has not");
+  }
+  auto sorted_arguments = sorted(drawing ? operands : operands.subspan(1), polygon, drawing, modes);
+  if (const auto* what = std::get_if<std::string>(&sorted_arguments)) {
+    return usage_error(console.err, *what);
+  }
+  SortedArguments& args = std::get<SortedArguments>(sorted_arguments);
+  const bool reinforced = !args.reinforcement.empty() || modes.capacity || modes.interaction;
+  if (modes.trace && reinforced) {
+    return usage_error(console.err, "--trace takes no reinforcement or load");
+  }
+  ReadReinforcement rc = read_reinforcement(args.reinforcement);
+  if (!rc.problems.empty()) return usage_error(console.err, rc.problems.front().english);
+  std::vector<Load> loads;
+  if (modes.capacity) {
+    auto read = read_loads(args.loads);
+    if (const auto* problem = std::get_if<LoadProblem>(&read)) {
+      return usage_error(console.err, problem->english);
+    }
+    loads = std::get<std::vector<Load>>(std::move(read));
+  }
+
+  Computed c;
+  if (drawing) {
+    auto section =
+        drawing_section(*modes.from_dxf, args.section, modes.list, console.out, console.err);
+    if (const int* status = std::get_if<int>(&section)) return *status;
+    c.polygon = evaluate_polygon(std::get<SectionGeometry>(std::move(section)));
+  } else if (polygon) {
+    const auto texts = read_polygon_arguments(args.section);
     if (const auto* what = std::get_if<std::string>(&texts)) return usage_error(console.err, *what);
-    if (dxf) return run_polygon_dxf(*dxf, std::get<PolygonTexts>(texts), console.err);
-    return run_polygon(std::get<PolygonTexts>(texts), console.out, console.err);
+    c.polygon = evaluate_polygon(std::get<PolygonTexts>(texts));
+  } else {
+    const auto typed = read_typed_inputs(*shape, args.section);
+    if (const auto* what = std::get_if<std::string>(&typed)) return usage_error(console.err, *what);
+    c.shape = shape;
+    c.fields = fields_with(*shape, std::get<std::vector<TypedInput>>(typed));
+    if (modes.trace)
+      return run_single(*shape, std::get<std::vector<TypedInput>>(typed), true, console.out,
+                        console.err);
+    c.evaluation = evaluate(*shape, c.fields);
   }
-  const Shape* shape = shape_named(operands.front());
-  if (shape == nullptr) {
-    return usage_error(
-        console.err, "unknown shape " + safe_text(operands.front()) + "; shapes: " + shape_list());
+
+  const std::optional<SectionConcrete> concrete = reinforced ? c.concrete() : std::nullopt;
+  ReinforcedSection with_bars;
+  if (concrete) with_bars = reinforce(*concrete, rc.input);
+  if (modes.dxf) {
+    if (concrete && with_bars.reinforcement.refused) {
+      console.err << "kolbrant-calc: " << english_text(*with_bars.reinforcement.refused)
+                  << "; no drawing written\n";
+      return kExitFailure;
+    }
+    const std::span<const Bar> bars = with_bars.geometry.bars;
+    return c.polygon ? run_polygon_dxf(*modes.dxf, *c.polygon, bars, console.err)
+                     : run_dxf(*modes.dxf, *shape, c.fields, c.evaluation, bars, console.err);
   }
-  const auto typed = read_typed_inputs(*shape, operands.subspan(1));
-  if (const auto* what = std::get_if<std::string>(&typed)) return usage_error(console.err, *what);
-  const std::vector<TypedInput>& inputs = std::get<std::vector<TypedInput>>(typed);
-  if (dxf) return run_dxf(*dxf, *shape, inputs, console.err);
-  return run_single(*shape, inputs, trace, console.out, console.err);
+  if (modes.capacity || modes.interaction) {
+    if (!concrete) {  // the section's own failure, as its lines would report it
+      std::ostringstream ignored;
+      const int status = print_section(c, ignored, console.err);
+      if (status != kExitOk) return status;
+      console.err << "kolbrant-calc: the inputs describe no real section\n";
+      return kExitFailure;
+    }
+    return modes.capacity
+               ? run_capacity(with_bars, *concrete, rc.input, loads, console.out, console.err)
+               : run_interaction(with_bars, *concrete, rc.input, args.angles, args.points,
+                                 console.out, console.err);
+  }
+  const int status = print_section(c, console.out, console.err);
+  if (status != kExitOk || !concrete) return status;
+  return print_reinforcement(with_bars, console.out, console.err);
 }
 
 }  // namespace
@@ -94,6 +265,22 @@ std::string help_text() {
          " drawing as DXF (mm)\n"
          "  kolbrant-calc [--dxf FILE.dxf] polygon outline=\"u,v u,v ...\" [hole=\"u,v ...\"]...  "
          "任意多边形截面 / any outline\n"
+         "  kolbrant-calc SHAPE|polygon ... concrete=C30 steel=HRB400 bars=12C20 [as=40] [N=2500]"
+         " [l0=3600]...\n"
+         "                                               配筋与轴压 / reinforcement and axial"
+         " load\n"
+         "  kolbrant-calc --capacity SHAPE|polygon ... concrete= steel= [bars=] N= Mx= My="
+         " [N= Mx= My=]...\n"
+         "                                               正截面承载力验算 / the verdict for loads\n"
+         "  kolbrant-calc --interaction SHAPE|polygon ... concrete= steel= [bars=] [angles=72]"
+         " [points=40]\n"
+         "                                               N-Mx-My 相关面 CSV / the interaction"
+         " surface as CSV\n"
+         "  kolbrant-calc [--dxf OUT.dxf|--capacity|--interaction] --from-dxf FILE.dxf"
+         " [layer=NAME] [loop=N]\n"
+         "                [units=mm|cm|dm|m] [KEY=TEXT]...   DXF 图中的截面 / a section from a"
+         " drawing\n"
+         "  kolbrant-calc --from-dxf FILE.dxf --list      列出闭合轮廓 / list its closed loops\n"
          "  kolbrant-calc --version                      显示版本 / the version\n"
          "\n"
          "输入 Inputs:\n"
@@ -116,6 +303,68 @@ std::string help_text() {
          "         every value to 15 significant digits, not rounded as a window shows it; 无 "
          "--trace /\n"
          "         no --trace: a polygon has no window whose writes it could list.\n"
+         "  配筋 reinforcement (任一截面之后 / after any section; 缺省者不算 / what is not given"
+         " is not computed):\n"
+         "         concrete 混凝土 C20...C80; steel 钢筋 HPB300 HRB335 HRB400 HRBF400 RRB400"
+         " HRB500 HRBF500;\n"
+         "         bars 纵筋 12C20 (也作 also 12x20 12Φ20: 根数与直径 mm / count and diameter,"
+         " laid out by the\n"
+         "         rule, README) 或 or \"u,v,d;u,v,d;...\" (mm, 自轮廓外框左下角 / from the lower"
+         " left corner\n"
+         "         of the outline's box); as 钢筋中心至边 / faces to bar centres, mm (40 if not"
+         " given, said so);\n"
+         "         N 轴压力 / axial compression, kN; l0 计算长度 / effective length, mm, 或 or H "
+         "层高"
+         " / storey\n"
+         "         height, mm, with storey=底层|其余各层 (ground|upper); seismic_grade 抗震等级,"
+         " system 结构体系;\n"
+         "         muN_limit μN 限值 (用户给定 / the user's: JGJ 149 表 6.2.2 未录入 / not"
+         " tabulated);\n"
+         "         fyc fy′ (MPa) 用于 Nu / for Nu (500 MPa 级 / grades).\n"
+         "         输出行 lines: As mm2, rho %, rho_min %, muN, muN_limit, l0_i, phi, Nu kN, N_Nu,"
+         " then\n"
+         "         finding<TAB>TEXT 每条结论 / each finding.\n"
+         "  承载力 capacity (GB 50010-2010 6.2.1, 一般方法 / the general method): 受压为正 /"
+         " compression positive;\n"
+         "         N kN; Mx My kN·m 绕毛截面形心 / about the centroid of the gross section; u "
+         "向右、v"
+         " 向上 /\n"
+         "         u right, v up: Mx = ∫σ·(v−vc)dA (正值上缘受压 / positive compresses the top),\n"
+         "         My = ∫σ·(u−uc)dA (正值右缘受压 / positive compresses the right side).\n"
+         "         每组荷载 N= Mx= My=，重复的键开始下一组，未给出的分量为 0 / each load N= Mx= "
+         "My=,"
+         " a key\n"
+         "         repeated starts the next, a component not given is 0.\n"
+         "         --capacity 输出 prints: N_max, N_min (kN); 每组 each load\n"
+         "         load<TAB>N<TAB>Mx<TAB>My<TAB>Mu<TAB>alpha<TAB>ratio (Mu kN·m, alpha deg: "
+         "中和轴方向"
+         " / the\n"
+         "         neutral axis's direction α; 轴压比验算时为空 / empty for a load taken against "
+         "the"
+         " axial\n"
+         "         capacity); governing<TAB>K<TAB>ratio. ratio ≤ 1 满足 / holds.\n"
+         "         --interaction CSV: alpha,eps_top,kappa,N,Mx,My (deg, -, 1/m, kN, kN·m, kN·m):"
+         " 应变平面\n"
+         "         (α, ε_top, κ), ε = ε_top − κ·(d_top − d), d = (u−uc)cos α + (v−vc)sin α;"
+         " angles 个方向 /\n"
+         "         directions over 360°, 各 points 个平面自纯拉至纯压 / planes each from pure "
+         "tension"
+         " to pure\n"
+         "         compression.\n"
+         "  --from-dxf 取最大的不自交闭合轮廓（或 layer= 图层上的、loop= 第 N 个），其内的轮廓为孔 "
+         "/"
+         " the\n"
+         "         largest closed loop that does not cross itself (or the largest on layer=, or"
+         " loop N as\n"
+         "         --list counts them), the loops inside it its holes; 输出同 polygon / the lines "
+         "of"
+         " polygon,\n"
+         "         x y 为图中坐标（毫米，换算单位后）/ the centroid in the drawing's coordinates, "
+         "mm"
+         " after\n"
+         "         the unit conversion; units= 当图纸单位不是公制 / for a drawing whose units are "
+         "not"
+         " metric.\n"
          "  CSV    表头 header: shape（也可写作 also as 截面形状、形状）；输入列 inputs TL1…TT3，\n"
          "         也可写作 also as L1…T3 或 or L1(mm)，\n"
          "         不分大小写、可带空格 / any case, blanks around；缺列取默认值 / absent: the "
@@ -128,6 +377,29 @@ std::string help_text() {
          "         its corners from the outline column and the hole, hole2, hole3... columns "
          "(hole1 = hole);\n"
          "         其 jgj149 格为空 / its jgj149 cell stays empty.\n"
+         "         shape 为 dxf 的行取 file 列（相对于柱表的文件夹）及 layer、loop 列 / a dxf row "
+         "reads\n"
+         "         the drawing its file column names, relative to the schedule's folder, with"
+         " its layer\n"
+         "         and loop columns.\n"
+         "         配筋列同上述键名（或其中文名，带单位如 N(kN)、l0(mm)）/ reinforcement columns "
+         "named as\n"
+         "         the keys above or in Chinese, with their units (N(kN), l0(mm)); 楼层类别 或 "
+         "storey_kind\n"
+         "         为楼层类别（楼层、storey 列为楼层本身）/ for the kind of storey (楼层 and "
+         "storey "
+         "are the\n"
+         "         storey itself); 有配筋列时加 / they add As rho rho_min muN muN_limit l0_i phi "
+         "Nu "
+         "N_Nu findings.\n"
+         "         荷载列 loads: N, Mx, My (kN, kN·m; 轴力, 弯矩Mx, 弯矩My), 更多组 N2 Mx2 My2, "
+         "N3... /"
+         " further\n"
+         "         loads; 有弯矩列时加 / a moment column adds ratio (控制荷载的 / the governing "
+         "load's) and\n"
+         "         governing (其序号 / its number); N 为负（受拉）时不算 muN / a tension gives no "
+         "muN.\n"
+         "         无上述列的柱表照旧输出 / a schedule without them is written as before.\n"
          "         结果列 result columns:" +
          results +
          "；\n"
@@ -163,11 +435,21 @@ std::string help_text() {
          "\n"
          "退出状态 Exit status:\n"
          "  0  全部算出 / every section computed\n"
-         "  1  用法错误 / usage error; polygon: 坐标无法读取 / a list that is no list of corners\n"
+         "  1  用法错误 / usage error; polygon: 坐标无法读取 / a list that is no list of corners;\n"
+         "     配筋或荷载的值无法读取 / a reinforcement or load value that cannot be read\n"
          "  2  输入无法读取或格式错误，或内存不足 / the input could not be read or is malformed"
-         " (standard error says where), or memory ran out\n"
+         " (standard error says where), or memory ran out;\n"
+         "     --from-dxf: 文件不可读、不是 DXF、单位不换算 / a drawing that cannot be read, is no"
+         " DXF, or\n"
+         "     whose units are not converted\n"
          "  3  有截面计算失败 / one or more sections failed (--csv: \"N of M rows failed\" ends"
          " standard error);\n"
+         "     钢筋无法布置 / bars that cannot be placed; --capacity 及 --csv: 有荷载不满足 / a "
+         "load"
+         " that does\n"
+         "     not hold (ratio above 1, or a search that did not converge); --from-dxf: 无可用轮廓"
+         " / no\n"
+         "     loop that makes a section;\n"
          "     polygon: 角点不构成截面 / corners that make no section;\n"
          "     --dxf: 也用于不构成实际截面的输入 / also inputs that describe no real section\n"
          "  4  无法写出结果 / the output could not be written\n";
@@ -176,8 +458,8 @@ std::string help_text() {
 namespace {
 
 int run_command(std::span<const std::string_view> args, Console console) {
-  bool trace = false, csv = false;
-  std::optional<std::string_view> dxf;
+  bool csv = false;
+  Modes modes;
   std::vector<std::string_view> operands;
   for (std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -193,9 +475,18 @@ int run_command(std::span<const std::string_view> args, Console console) {
     const std::string_view arg = args[i];
     if (arg == "--dxf") {
       if (i + 1 == args.size()) return usage_error(console.err, "--dxf needs a FILE");
-      dxf = args[++i];
+      modes.dxf = args[++i];
+    } else if (arg == "--from-dxf") {
+      if (i + 1 == args.size()) return usage_error(console.err, "--from-dxf needs a FILE");
+      modes.from_dxf = args[++i];
     } else if (arg == "--trace") {
-      trace = true;
+      modes.trace = true;
+    } else if (arg == "--capacity") {
+      modes.capacity = true;
+    } else if (arg == "--interaction") {
+      modes.interaction = true;
+    } else if (arg == "--list") {
+      modes.list = true;
     } else if (arg == "--csv") {
       csv = true;
     } else if (is_option(arg)) {
@@ -204,11 +495,21 @@ int run_command(std::span<const std::string_view> args, Console console) {
       operands.push_back(arg);
     }
   }
-  if (csv && trace) return usage_error(console.err, "--csv and --trace do not go together");
-  if (dxf && (csv || trace)) {
-    return usage_error(console.err, "--dxf goes with neither --csv nor --trace");
+  const int outputs =
+      modes.trace + modes.capacity + modes.interaction + modes.dxf.has_value() + modes.list;
+  if (csv && (outputs != 0 || modes.from_dxf)) {
+    return usage_error(console.err, "--csv goes with no other option");
   }
-  return csv ? run_csv(operands, console) : run_one(operands, trace, dxf, console);
+  if (outputs > 1) {
+    return usage_error(console.err,
+                       "--trace, --capacity, --interaction, --dxf and --list exclude each other");
+  }
+  if (modes.list && !modes.from_dxf) return usage_error(console.err, "--list goes with --from-dxf");
+  if (modes.from_dxf && modes.trace) {
+    return usage_error(console.err,
+                       "--trace lists the windows' own calculation, which a drawing has not");
+  }
+  return csv ? run_csv(operands, console) : run_one(operands, modes, console);
 }
 
 std::string reason(const std::system_error& e) {
