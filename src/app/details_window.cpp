@@ -6,13 +6,17 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
@@ -65,7 +69,7 @@ QVariant PropertiesModel::data(const QModelIndex& index, int role) const {
         return shown(*row.value) + (row.note.empty() ? QString() : QStringLiteral(" *"));
       return row.text.empty() ? QStringLiteral("—") : QString::fromStdString(row.text);
     default:
-      return qs(row.unit);
+      return unit_cell(row);
   }
 }
 
@@ -257,7 +261,7 @@ QString DetailsWindow::selected_text() const {
                    .arg(qs(row.symbol),
                         row.value ? full(*row.value)
                                   : (row.text.empty() ? QStringLiteral("—") : qs(row.text)),
-                        qs(row.unit));
+                        unit_cell(row));
     }
     for (const QListWidgetItem* item : findings_->selectedItems()) lines << item->text();
   }
@@ -286,8 +290,23 @@ void DetailsWindow::打印_Click() {
   preview.setWindowTitle(QStringLiteral("打印预览 — 截面计算书"));
   const std::shared_ptr<const Section> section = section_;
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, section](QPrinter* p) {
-    print_sheet(*p, Sheet{*section, QDate::currentDate(), pages_});
+    print_sheet(*p, Sheet{*section, QDate::currentDate(), pages_, sheet_project()});
   });
+  // The project's name, on the preview's tool bar: kept for the next sheet too.
+  if (auto* bar = preview.findChild<QToolBar*>()) {
+    bar->addSeparator();
+    bar->addWidget(new QLabel(QStringLiteral(" 工程名称 "), bar));
+    auto* project = new QLineEdit(sheet_project(), bar);
+    project->setObjectName(QStringLiteral("工程名称"));
+    project->setMinimumWidth(16 * project->fontMetrics().averageCharWidth());
+    bar->addWidget(project);
+    auto* view = preview.findChild<QPrintPreviewWidget*>();
+    connect(project, &QLineEdit::editingFinished, &preview, [project, view] {
+      if (project->text() == sheet_project()) return;
+      set_sheet_project(project->text());
+      if (view) view->updatePreview();
+    });
+  }
   preview.exec();
 }
 
@@ -296,7 +315,8 @@ void DetailsWindow::导出PDF_Click() {
   const QString path = ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, {},
                                      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->title)));
   if (path.isEmpty()) return;
-  const QString error = write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_});
+  const QString error =
+      write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_, sheet_project()});
   if (!error.isEmpty()) {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),
