@@ -6,20 +6,18 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
+#include "app/print_preview.h"
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "cad/dxf_export.h"
@@ -283,31 +281,21 @@ void DetailsWindow::复制_Click() {
 
 void DetailsWindow::打印_Click() {
   if (!section_) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setFullPage(true);
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(QStringLiteral("打印预览 — 截面计算书"));
   const std::shared_ptr<const Section> section = section_;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, section](QPrinter* p) {
-    print_sheet(*p, Sheet{*section, QDate::currentDate(), pages_, sheet_project()});
-  });
-  // The project's name, on the preview's tool bar: kept for the next sheet too.
-  if (auto* bar = preview.findChild<QToolBar*>()) {
-    bar->addSeparator();
-    bar->addWidget(new QLabel(QStringLiteral(" 工程名称 "), bar));
-    auto* project = new QLineEdit(sheet_project(), bar);
-    project->setObjectName(QStringLiteral("工程名称"));
-    project->setMinimumWidth(16 * project->fontMetrics().averageCharWidth());
-    bar->addWidget(project);
-    auto* view = preview.findChild<QPrintPreviewWidget*>();
-    connect(project, &QLineEdit::editingFinished, &preview, [project, view] {
-      if (project->text() == sheet_project()) return;
-      set_sheet_project(project->text());
-      if (view) view->updatePreview();
-    });
-  }
-  preview.exec();
+  // The project's name for the title block, kept for the next sheet too.
+  bool ok = false;
+  const QString project =
+      QInputDialog::getText(this, QStringLiteral("打印 — 截面计算书"), QStringLiteral("工程名称："),
+                            QLineEdit::Normal, sheet_project(), &ok);
+  if (!ok) return;
+  set_sheet_project(project);
+  const Sheet sheet{*section, QDate::currentDate(), pages_, project};
+  const QString error =
+      print_preview(this, QStringLiteral("打印预览 — 截面计算书"), sheet.page_count(),
+                    [&sheet](QPainter& painter, const QRectF& page, int index) {
+                      paint_sheet_page(painter, page, sheet, index);
+                    });
+  if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("打印"), error);
 }
 
 void DetailsWindow::导出PDF_Click() {

@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTransform>
@@ -277,14 +276,6 @@ void paint_sheet_page(QPainter& p, const QRectF& page, const Sheet& sheet, int i
     p.restore();
   }
   paint_title_block(p, frame, sheet, index);
-}
-
-void print_sheet(QPrinter& printer, const Sheet& sheet) {
-  QPainter painter(&printer);
-  for (int k = 0; k < sheet.page_count(); ++k) {
-    if (k > 0) printer.newPage();
-    paint_sheet_page(painter, printer.pageRect(QPrinter::DevicePixel), sheet, k);
-  }
 }
 
 void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate& date) {

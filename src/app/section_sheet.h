@@ -11,8 +11,6 @@
 #include "calc/details.h"
 #include "calc/evaluated_section.h"
 
-class QPrinter;
-
 namespace kolbrant::app {
 
 // The details window, its copy, the printer and the PDF show any evaluated
@@ -47,7 +45,7 @@ void paint_drawing(QPainter& painter, const QRectF& area, const Section& s);
 //   Sheet sheet{section, date};
 //   sheet.more.push_back([](QPainter& p, const QRectF& frame, const Section& s) { … });
 //   sheet.project = sheet_project();
-//   write_pdf(path, sheet);  // or print_sheet(printer, sheet)
+//   write_pdf(path, sheet);  // or print_preview() page by page
 //
 // Every page ends in a title block to sign: 工程名称 (`project`), 构件编号
 // (the section's id), 日期, 设计, 校对, 审核 and 第 N 页 共 M 页; what is not
@@ -72,8 +70,6 @@ QString unit_cell(const DetailRow& row);
 
 // One page of the sheet (0 the first) on `painter`'s device, `page` its whole area.
 void paint_sheet_page(QPainter& painter, const QRectF& page, const Sheet& sheet, int index);
-// Every page of the sheet on a printer, a new page between them.
-void print_sheet(QPrinter& printer, const Sheet& sheet);
 
 // The first page alone.
 void paint_sheet(QPainter& painter, const QRectF& page, const Section& s, const QDate& date);
