@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -64,7 +67,7 @@ QVariant PropertiesModel::data(const QModelIndex& index, int role) const {
         return shown(*row.value) + (row.note.empty() ? QString() : QStringLiteral(" *"));
       return row.text.empty() ? QStringLiteral("—") : QString::fromStdString(row.text);
     default:
-      return qs(row.unit);
+      return unit_cell(row);
   }
 }
 
@@ -256,7 +259,7 @@ QString DetailsWindow::selected_text() const {
                    .arg(qs(row.symbol),
                         row.value ? full(*row.value)
                                   : (row.text.empty() ? QStringLiteral("—") : qs(row.text)),
-                        qs(row.unit));
+                        unit_cell(row));
     }
     for (const QListWidgetItem* item : findings_->selectedItems()) lines << item->text();
   }
@@ -279,7 +282,14 @@ void DetailsWindow::复制_Click() {
 void DetailsWindow::打印_Click() {
   if (!section_) return;
   const std::shared_ptr<const Section> section = section_;
-  const Sheet sheet{*section, QDate::currentDate(), pages_};
+  // The project's name for the title block, kept for the next sheet too.
+  bool ok = false;
+  const QString project =
+      QInputDialog::getText(this, QStringLiteral("打印 — 截面计算书"), QStringLiteral("工程名称："),
+                            QLineEdit::Normal, sheet_project(), &ok);
+  if (!ok) return;
+  set_sheet_project(project);
+  const Sheet sheet{*section, QDate::currentDate(), pages_, project};
   const QString error =
       print_preview(this, QStringLiteral("打印预览 — 截面计算书"), sheet.page_count(),
                     [&sheet](QPainter& painter, const QRectF& page, int index) {
@@ -293,7 +303,8 @@ void DetailsWindow::导出PDF_Click() {
   const QString path = ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, {},
                                      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->title)));
   if (path.isEmpty()) return;
-  const QString error = write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_});
+  const QString error =
+      write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_, sheet_project()});
   if (!error.isEmpty()) {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),
