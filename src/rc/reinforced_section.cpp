@@ -1,0 +1,54 @@
+#include "rc/reinforced_section.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kolbrant {
+
+ReinforcedSection reinforce(const SectionGeometry& geometry, const SectionProperties& properties,
+                            const ReinforcementInput& input) {
+  ReinforcedSection out;
+  out.geometry = geometry;
+  out.geometry.bars.clear();
+  evaluate_reinforcement(out.geometry, properties.area, properties.i_min, input, out.reinforcement);
+  out.geometry.bars = out.reinforcement.bars;
+  if (!input.concrete || !input.steel || out.reinforcement.refused) return out;
+  const CapacityInput capacity{out.geometry,
+                               {properties.u, properties.v},
+                               concrete_law(*input.concrete),
+                               steel_law(*input.steel),
+                               std::nullopt};
+  auto made = CapacitySection::make(capacity);
+  if (auto* refusal = std::get_if<CapacityRefusal>(&made)) {
+    out.capacity_refused = *refusal;
+  } else {
+    out.capacity = std::move(std::get<CapacitySection>(made));
+    out.plain_concrete = out.geometry.bars.empty();
+  }
+  return out;
+}
+
+double moment_direction_degrees(const Load& load) {
+  if (load.Mx == 0 && load.My == 0) return 0;
+  return std::atan2(load.Mx, load.My) * (180 / std::numbers::pi);
+}
+
+CapacityPictures capacity_pictures(const CapacitySection& section, const CapacityCheck& check,
+                                   int directions, int points) {
+  CapacityPictures out;
+  if (check.loads.empty()) return out;
+  const Load& governing = check.loads[check.governing].load;
+  out.N = governing.N;
+  out.beta = moment_direction_degrees(governing);
+  if (auto contour = section.contour(out.N, directions);
+      auto* points_found = std::get_if<std::vector<ContourPoint>>(&contour)) {
+    out.contour = std::move(*points_found);
+  }
+  if (auto meridian = section.meridian(out.beta, points);
+      auto* found = std::get_if<std::vector<MomentCapacity>>(&meridian)) {
+    out.meridian = std::move(*found);
+  }
+  return out;
+}
+
+}  // namespace kolbrant

@@ -1,0 +1,141 @@
+#include "rc/reinforced_section.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "calc/evaluation.h"
+#include "rc/reinforcement_input.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant {
+namespace {
+
+// The default L (600 × 600, legs 180) as the windows compute it.
+struct DefaultL : testing::Test {
+  FieldStore fields = fresh_fields(kLShape);
+  Evaluation e = evaluate(kLShape, fields);
+  SectionGeometry geometry = section_geometry(kLShape, *e.outcome.millimetres);
+
+  ReinforcementInput input(std::initializer_list<RcPair> pairs) {
+    ReadReinforcement r = read_reinforcement(pairs);
+    EXPECT_TRUE(r.problems.empty());
+    return r.input;
+  }
+};
+
+TEST_F(DefaultL, BarsGoIntoTheGeometryAsTheCoreLaysThemOut) {
+  const ReinforcementInput in =
+      input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}, {"N", "1500"}});
+  const ReinforcedSection r = reinforce(geometry, *e.properties, in);
+  const ReinforcementEvaluation alone =
+      evaluate_reinforcement(geometry, e.properties->area, e.properties->i_min, in);
+  ASSERT_EQ(r.geometry.bars.size(), 12u);
+  ASSERT_EQ(r.geometry.bars.size(), alone.bars.size());
+  for (std::size_t i = 0; i < alone.bars.size(); ++i) {
+    EXPECT_EQ(r.geometry.bars[i].centre, alone.bars[i].centre);
+    EXPECT_EQ(r.geometry.bars[i].diameter, alone.bars[i].diameter);
+  }
+  EXPECT_EQ(r.reinforcement.results.muN, alone.results.muN);
+  EXPECT_EQ(r.geometry.polygons.size(), geometry.polygons.size());
+  ASSERT_TRUE(r.capacity.has_value());
+  EXPECT_FALSE(r.plain_concrete);
+  // Pure compression with the bars displacing concrete: fc·(A − As) + fy′·As
+  // (Es·ε0 = 400 MPa is above fy′ = 360 MPa).
+  const double As = 12 * std::numbers::pi * 0.02 * 0.02 / 4;
+  EXPECT_NEAR(r.capacity->N_max(), (14.3 * (e.properties->area - As) + 360 * As) * 1000, 1e-6);
+}
+
+TEST_F(DefaultL, TheCapacityIsTakenAboutTheCentroid) {
+  // Bars symmetric about the L's diagonal: a load along the diagonal turns the
+  // neutral axis square to it only when the moments are taken about the centroid.
+  const ReinforcedSection r =
+      reinforce(geometry, *e.properties,
+                input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}}));
+  ASSERT_TRUE(r.capacity);
+  const LoadVerdict v = r.capacity->verdict({1000, 100, 100});
+  ASSERT_TRUE(v.capacity.at);
+  EXPECT_NEAR(v.capacity.at->plane.alpha, 45, 1e-6);
+}
+
+struct NoCapacityCase {
+  const char* name;
+  std::vector<RcPair> pairs;
+  bool capacity, plain, refused;
+};
+
+class NoCapacityTest : public DefaultL, public testing::WithParamInterface<NoCapacityCase> {};
+
+TEST_P(NoCapacityTest, CapacityOnlyWithBothGradesAndBarsThatWereNotRefused) {
+  const NoCapacityCase& c = GetParam();
+  ReadReinforcement read = read_reinforcement(c.pairs);
+  ASSERT_TRUE(read.problems.empty());
+  const ReinforcedSection r = reinforce(geometry, *e.properties, read.input);
+  EXPECT_EQ(r.capacity.has_value(), c.capacity);
+  EXPECT_EQ(r.plain_concrete, c.plain);
+  EXPECT_EQ(r.reinforcement.refused.has_value(), c.refused);
+  if (c.refused) {
+    EXPECT_TRUE(r.geometry.bars.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NoCapacityTest,
+    testing::Values(
+        NoCapacityCase{"NoSteel", {{"concrete", "C30"}, {"bars", "12C20"}}, false, false, false},
+        NoCapacityCase{"NoConcrete", {{"steel", "HRB400"}, {"bars", "12C20"}}, false, false, false},
+        NoCapacityCase{"BarsRefused",
+                       {{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "3C20"}},
+                       false,
+                       false,
+                       true},
+        NoCapacityCase{
+            "PlainConcrete", {{"concrete", "C30"}, {"steel", "HRB400"}}, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MomentDirection, AngleOfMyMxCounterClockwiseFromU) {
+  struct Case {
+    Load load;
+    double degrees;
+  };
+  const Case cases[] = {{{0, 0, 10}, 0},    {{0, 10, 0}, 90},  {{0, 0, -10}, 180},
+                        {{0, -10, 0}, -90}, {{0, 10, 10}, 45}, {{500, 0, 0}, 0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(moment_direction_degrees(c.load), c.degrees, 1e-12)
+        << c.load.N << " " << c.load.Mx << " " << c.load.My;
+  }
+}
+
+TEST_F(DefaultL, PicturesAreTakenAtTheGoverningLoad) {
+  const ReinforcedSection r =
+      reinforce(geometry, *e.properties,
+                input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}}));
+  ASSERT_TRUE(r.capacity);
+  const Load loads[] = {{1000, 50, 0}, {1500, -80, 250}, {800, 10, 10}};
+  auto checked = r.capacity->check(loads);
+  const CapacityCheck& check = std::get<CapacityCheck>(checked);
+  ASSERT_EQ(check.governing, 1u);
+  const CapacityPictures pictures = capacity_pictures(*r.capacity, check, 36, 20);
+  EXPECT_EQ(pictures.N, 1500);
+  EXPECT_NEAR(pictures.beta, std::atan2(-80.0, 250.0) * 180 / std::numbers::pi, 1e-12);
+  ASSERT_EQ(pictures.contour.size(), 36u);
+  for (const ContourPoint& p : pictures.contour) EXPECT_NEAR(p.point.forces.N, 1500, 1e-6);
+  ASSERT_EQ(pictures.meridian.size(), 20u);
+  // The curve lies in the governing load's moment direction: every Mu's plane
+  // has its moment along beta.
+  for (const MomentCapacity& m : pictures.meridian) {
+    if (!m.at || m.Mu < 1) continue;
+    const Resultants& f = m.at->forces;
+    EXPECT_NEAR(std::remainder(moment_direction_degrees({f.N, f.Mx, f.My}) - pictures.beta, 360), 0,
+                1e-3);
+  }
+
+  // A governing load beyond pure compression has no contour.
+  const Load beyond[] = {{r.capacity->N_max() * 1.1, 0, 0}};
+  const CapacityCheck axial = std::get<CapacityCheck>(r.capacity->check(beyond));
+  EXPECT_TRUE(capacity_pictures(*r.capacity, axial).contour.empty());
+}
+
+}  // namespace
+}  // namespace kolbrant
