@@ -30,7 +30,7 @@ QString materials_text(const ReinforcementInput& in) {
     lines << QStringLiteral(
                  "混凝土 %1：fc = %2 MPa，ft = %3 MPa，Ec = %4 MPa（GB 50010-2010 表 4.1.4-1、"
                  "4.1.4-2、4.1.5）；n = %5，ε0 = %6，εcu = %7（第 6.2.1 条）")
-                 .arg(qs(g.name), value(g.fc), value(g.ft), value(g.Ec, 5), value(law.n, 4),
+                 .arg(qs(g.name), value(g.fc), value(g.ft), value(g.Ec, 6), value(law.n, 4),
                       value(law.eps0, 4), value(law.eps_cu, 4));
   }
   if (in.steel) {
@@ -38,7 +38,7 @@ QString materials_text(const ReinforcementInput& in) {
     lines << QStringLiteral(
                  "钢筋 %1：fy = %2 MPa，fy′ = %3 MPa，Es = %4 MPa（GB 50010-2010 表 4.2.3-1、"
                  "4.2.5），极限拉应变 0.01（第 6.2.1 条）")
-                 .arg(qs(g.name), value(g.fy), value(g.fy_c), value(g.Es, 5));
+                 .arg(qs(g.name), value(g.fy), value(g.fy_c), value(g.Es, 6));
   }
   return lines.join(QLatin1Char('\n'));
 }

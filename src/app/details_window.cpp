@@ -14,9 +14,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
+#include "app/reinforcement_tabs.h"
 #include "cad/dxf_export.h"
 #include "calc/window_design.h"
 
@@ -85,10 +87,15 @@ void SectionView::set_section(std::shared_ptr<const Section> section) {
   update();
 }
 
+void SectionView::set_bars(std::vector<Bar> bars) {
+  bars_ = std::move(bars);
+  update();
+}
+
 void SectionView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  if (section_) paint_drawing(p, QRectF(rect()).adjusted(6, 6, -6, -6), *section_);
+  if (section_) paint_drawing(p, QRectF(rect()).adjusted(6, 6, -6, -6), *section_, bars_);
 }
 
 DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
@@ -161,8 +168,13 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   }
   row->addStretch();
 
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName(QStringLiteral("tabs"));
+  tabs->addTab(table_, QStringLiteral("截面特性"));
+  rc_ = new ReinforcementTabs(tabs);
+  connect(rc_, &ReinforcementTabs::changed, this, [this] { view_->set_bars(rc_->bars()); });
   auto* right = new QVBoxLayout;
-  right->addWidget(table_, 1);
+  right->addWidget(tabs, 1);
   auto* top = new QHBoxLayout;
   top->addWidget(view_, 3);
   top->addLayout(right, 2);
@@ -183,6 +195,12 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
   section_ = std::move(section);
   view_->set_section(section_);
   model_->set_section(section_);
+  if (section_ && section_->evaluation.properties && section_->evaluation.flaws.empty()) {
+    rc_->set_section(section_geometry(*section_->shape, *section_->evaluation.outcome.millimetres),
+                     section_->evaluation.properties);
+  } else {
+    rc_->set_section(std::nullopt, std::nullopt);
+  }
   findings_->clear();
   for (QWidget* w : buttons_) w->setEnabled(section_ != nullptr);
   inputs_->setText(section_ ? QStringLiteral("输入（mm）：") + inputs_line(*section_) : QString());
@@ -229,9 +247,16 @@ void DetailsWindow::打印_Click() {
   QPrintPreviewDialog preview(&printer, this);
   preview.setWindowTitle(QStringLiteral("打印预览 — 截面计算书"));
   const std::shared_ptr<const Section> section = section_;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [section](QPrinter* p) {
+  const std::vector<Bar> bars = rc_->bars();
+  const std::optional<CapacitySheet> second = rc_->sheet(qs(section_->shape->chinese_name));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* p) {
     QPainter painter(p);
-    paint_sheet(painter, p->pageRect(QPrinter::DevicePixel), *section, QDate::currentDate());
+    const QRectF page = p->pageRect(QPrinter::DevicePixel);
+    paint_sheet(painter, page, *section, QDate::currentDate(), bars);
+    if (second) {
+      p->newPage();
+      paint_capacity_page(painter, page, *second, QDate::currentDate());
+    }
   });
   preview.exec();
 }
@@ -244,7 +269,9 @@ void DetailsWindow::导出PDF_Click() {
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 PDF"), suggested,
                                                     QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
-  const QString error = write_pdf(path, *section_, QDate::currentDate());
+  const std::optional<CapacitySheet> second = rc_->sheet(qs(section_->shape->chinese_name));
+  const QString error =
+      write_pdf(path, *section_, QDate::currentDate(), rc_->bars(), second ? &*second : nullptr);
   if (!error.isEmpty()) {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace kolbrant::app {
 
+class ReinforcementTabs;
+
 // The properties of a section, one row each: 特性, 符号, 数值 (five
 // significant digits; the full value as its tooltip), 单位.
 class PropertiesModel : public QAbstractTableModel {
@@ -35,12 +37,14 @@ class SectionView : public QWidget {
  public:
   using QWidget::QWidget;
   void set_section(std::shared_ptr<const Section> section);
+  void set_bars(std::vector<Bar> bars);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   std::shared_ptr<const Section> section_;
+  std::vector<Bar> bars_;
 };
 
 // 截面详情: one calculator's section in full, following its successful
@@ -64,6 +68,9 @@ class DetailsWindow : public QWidget {
   // nothing when it was written.
   QString export_dxf(const QString& path) const;
 
+  // The 配筋与荷载 and 承载力 tabs.
+  ReinforcementTabs* reinforcement() const { return rc_; }
+
  private:
   std::shared_ptr<const Section> section_;
   SectionView* view_;
@@ -75,6 +82,7 @@ class DetailsWindow : public QWidget {
   QLabel* inputs_;
   QList<QWidget*> buttons_;  // 复制, 打印…, 导出 PDF…, 导出 DXF…: only with a section
   QPushButton* dxf_ = nullptr;  // and 导出 DXF… only with a real one
+  ReinforcementTabs* rc_ = nullptr;
 };
 
 }  // namespace kolbrant::app

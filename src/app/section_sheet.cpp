@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QTransform>
 
+#include "app/capacity_sheet_page.h"
 #include "app/fonts.h"
 #include "calc/jgj149.h"
 #include "calc/units.h"
@@ -59,6 +60,7 @@ const QColor kAxes(0x70, 0x70, 0x70);
 const QColor kPrincipal(0xc0, 0x20, 0x20);
 const QColor kRectangle(0xd0, 0x70, 0x00);
 const QColor kDimension(0x20, 0x20, 0x20);
+const QColor kBars(0x40, 0x40, 0x40);
 
 // A dimension line with its two extension lines, 45° ticks at its ends and
 // its value on the far side from the section.
@@ -139,7 +141,7 @@ QStringList note_lines(const Section& s) {
   return lines;
 }
 
-void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
+void paint_drawing(QPainter& p, const QRectF& area, const Section& s, std::span<const Bar> bars) {
   if (!s.evaluation.outcome.millimetres) return;
   const Dimensions& mm = *s.evaluation.outcome.millimetres;
   const SectionGeometry geometry = section_geometry(*s.shape, mm);
@@ -219,6 +221,13 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
   p.fillPath(body, kFill);
   QPen pen(kOutline, 1.5 * unit);
   p.strokePath(body, pen);
+  p.setPen(QPen(kBars, 0.8 * unit));
+  p.setBrush(kBars);
+  for (const Bar& bar : bars) {
+    const double r = bar.diameter / 2 * scale;
+    p.drawEllipse(t.map(QPointF(bar.centre.u, bar.centre.v)), r, r);
+  }
+  p.setBrush(Qt::NoBrush);
   // Dimension lines stand clear of the section and of its equivalent rectangle.
   const QRectF section_box =
       props ? body.boundingRect().united(t.mapRect(rectangle)) : body.boundingRect();
@@ -323,7 +332,8 @@ void paint_drawing(QPainter& p, const QRectF& area, const Section& s) {
   p.restore();
 }
 
-void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate& date) {
+void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate& date,
+                 std::span<const Bar> bars) {
   const double mm = p.device()->logicalDpiY() / 25.4;
   const QRectF frame = page.adjusted(16 * mm, 14 * mm, -16 * mm, -14 * mm);
   double y = frame.top();
@@ -358,7 +368,7 @@ void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate&
   p.setPen(border);
   p.drawRect(drawing);
   p.restore();
-  paint_drawing(p, drawing.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm), s);
+  paint_drawing(p, drawing.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm), s, bars);
   y = drawing.bottom() + 3 * mm;
 
   const QStringList flaws = flaw_lines(s);
@@ -405,7 +415,8 @@ void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate&
   p.restore();
 }
 
-QString write_pdf(const QString& path, const Section& s, const QDate& date) {
+QString write_pdf(const QString& path, const Section& s, const QDate& date,
+                  std::span<const Bar> bars, const CapacitySheet* second) {
   // A new file renamed into place would replace a device or a pipe, not write to it.
   const QFileInfo target(path);
   if (target.exists() && target.isDir()) return QStringLiteral("it is a folder");
@@ -424,7 +435,12 @@ QString write_pdf(const QString& path, const Section& s, const QDate& date) {
       file.cancelWriting();
       return QStringLiteral("PDF writer failed to start");
     }
-    paint_sheet(painter, QRectF(0, 0, writer.width(), writer.height()), s, date);
+    const QRectF page(0, 0, writer.width(), writer.height());
+    paint_sheet(painter, page, s, date, bars);
+    if (second) {
+      writer.newPage();
+      paint_capacity_page(painter, page, *second, date);
+    }
     painter.end();
   }
   if (!file.commit()) return file.errorString();

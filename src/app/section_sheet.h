@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 #include "calc/details.h"
@@ -13,6 +14,8 @@
 #include "procedure/field_store.h"
 
 namespace kolbrant::app {
+
+struct CapacitySheet;
 
 // One computed section, as the details window, its copy, the printer and the
 // PDF show it: the fields it was evaluated on and what the core made of them.
@@ -42,16 +45,21 @@ QStringList note_lines(const Section& s);
 
 // The section to scale in `area`: the outline, the centroid, the centroidal
 // and principal axes, the equivalent rectangle and the dimension lines. The
-// same code draws on the screen, the printer and the PDF.
-void paint_drawing(QPainter& painter, const QRectF& area, const Section& s);
+// same code draws on the screen, the printer and the PDF. `bars` (metres, in
+// the section's axes) are drawn as circles of their diameter.
+void paint_drawing(QPainter& painter, const QRectF& area, const Section& s,
+                   std::span<const Bar> bars = {});
 
 // The calculation sheet (计算书) on one page of `painter`'s device.
-void paint_sheet(QPainter& painter, const QRectF& page, const Section& s, const QDate& date);
+void paint_sheet(QPainter& painter, const QRectF& page, const Section& s, const QDate& date,
+                 std::span<const Bar> bars = {});
 
-// Writes the sheet as a one-page A4 PDF, through a temporary file renamed into
-// place: a failure leaves no file. Returns an empty string or what went wrong,
-// in the system's words.
-QString write_pdf(const QString& path, const Section& s, const QDate& date);
+// Writes the sheet as an A4 PDF, through a temporary file renamed into place:
+// a failure leaves no file. One page, and a second with the reinforcement and
+// the capacity where `second` is given. Returns an empty string or what went
+// wrong, in the system's words.
+QString write_pdf(const QString& path, const Section& s, const QDate& date,
+                  std::span<const Bar> bars = {}, const CapacitySheet* second = nullptr);
 
 // The properties, checks and notes for the clipboard: tab-separated text and
 // an HTML table, with full-precision values.
