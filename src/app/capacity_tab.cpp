@@ -73,6 +73,7 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("loads"));
   table_->setModel(model_);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   table_->setWordWrap(false);

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,26 +37,30 @@ constexpr Choice kSeismicGrades[] = {
 constexpr Choice kSystems[] = {{"框架", "frame"}, {"框架-剪力墙", "frame-wall"}};
 
 // The panel's inputs in their order: the key, the label that names it in the
-// form and in messages, and what an empty field shows.
+// form and in messages, what an empty field shows, and its place in the
+// form: two inputs a row, the bars across.
 struct EntryDesign {
   RcKey key;
   const char* label;
   const char* placeholder;  // for a text field; nullptr for a choice
+  int row, column;          // column 0 or 1
+  bool across = false;
 };
 constexpr EntryDesign kEntries[] = {
-    {RcKey::Concrete, "混凝土", nullptr},
-    {RcKey::Steel, "钢筋", nullptr},
-    {RcKey::Bars, "纵筋", "12C20、12Φ20、12×20 或 u,v,d;u,v,d;…（mm）"},
-    {RcKey::Cover, "as（mm）", "未填：取 40，结论中注明"},
-    {RcKey::N, "N（kN）", "轴压力，用于轴压比与 Nu"},
-    {RcKey::L0, "l0（mm）", "计算长度；或填层高 H"},
-    {RcKey::H, "层高 H（mm）", "由层高求 l0（表 6.2.20-2）"},
-    {RcKey::Storey, "楼层", nullptr},
-    {RcKey::MuNLimit, "μN 限值", "由用户给定"},
-    {RcKey::FyC, "fy′（MPa）", "仅 500 MPa 级钢筋求 Nu 时需要"},
-    {RcKey::SeismicGrade, "抗震等级", nullptr},
-    {RcKey::System, "结构体系", nullptr},
+    {RcKey::Concrete, "混凝土", nullptr, 0, 0},
+    {RcKey::Steel, "钢筋", nullptr, 0, 1},
+    {RcKey::Bars, "纵筋", "12C20、12Φ20、12×20，或逐根 u,v,d;u,v,d;…（mm）", 1, 0, true},
+    {RcKey::Cover, "as（mm）", "未填：取 40 并注明", 2, 0},
+    {RcKey::N, "N（kN）", "轴压力", 2, 1},
+    {RcKey::L0, "l0（mm）", "计算长度", 3, 0},
+    {RcKey::H, "层高 H（mm）", "或由层高求 l0", 3, 1},
+    {RcKey::Storey, "楼层", nullptr, 4, 0},
+    {RcKey::MuNLimit, "μN 限值", "用户给定", 4, 1},
+    {RcKey::FyC, "fy′（MPa）", "500 MPa 级求 Nu 用", 5, 0},
+    {RcKey::SeismicGrade, "抗震等级", nullptr, 6, 0},
+    {RcKey::System, "结构体系", nullptr, 6, 1},
 };
+constexpr int kNoteRow = 7;
 
 template <std::size_t Size>
 void add_choices(QComboBox* box, const Choice (&choices)[Size]) {
@@ -120,8 +125,9 @@ QVariant AxialResultsModel::headerData(int section, Qt::Orientation orientation,
 
 ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("配筋与荷载"));
-  auto* form = new QFormLayout;
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  auto* form = new QGridLayout;
+  form->setColumnStretch(1, 1);
+  form->setColumnStretch(3, 1);
   for (const EntryDesign& design : kEntries) {
     Entry entry{design.key, QString::fromUtf8(design.label)};
     QWidget* widget = nullptr;
@@ -157,19 +163,20 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
       widget = entry.choice;
     }
     widget->setObjectName(qs(names_of(design.key).latin));
-    form->addRow(entry.label, widget);
-    if (design.key == RcKey::MuNLimit) {
-      auto* note =
-          new QLabel(QStringLiteral("μN 限值由用户给定：JGJ 149-2017 表 6.2.2 的限值未录入程序，"
-                                    "结论中注明所取为用户的值。"),
-                     this);
-      note->setObjectName(QStringLiteral("muN_note"));
-      note->setWordWrap(true);
-      note->setStyleSheet(QStringLiteral("color: #505050;"));
-      form->addRow(QString(), note);
-    }
+    auto* label = new QLabel(entry.label, this);
+    label->setBuddy(widget);
+    form->addWidget(label, design.row, 2 * design.column);
+    form->addWidget(widget, design.row, 2 * design.column + 1, 1, design.across ? 3 : 1);
     entries_.push_back(entry);
   }
+  auto* note = new QLabel(QStringLiteral("μN 限值由用户给定：JGJ 149-2017 表 6.2.2 的限值未录入"
+                                         "程序，结论中注明所取为用户的值。空白的输入项即未给出，"
+                                         "不参与计算。"),
+                          this);
+  note->setObjectName(QStringLiteral("muN_note"));
+  note->setWordWrap(true);
+  note->setStyleSheet(QStringLiteral("color: #505050;"));
+  form->addWidget(note, kNoteRow, 0, 1, 4);
 
   problems_label_ = new QLabel(this);
   problems_label_->setObjectName(QStringLiteral("rc_problems"));
@@ -191,11 +198,17 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
   findings_->setObjectName(QStringLiteral("rc_findings"));
   findings_->setWordWrap(true);
 
+  // The results beside their findings, tall enough to read without the
+  // inputs: the panel scrolls in a small window.
+  results_->setMinimumHeight(QFontMetrics(font()).height() * 12);
+  findings_->setMinimumHeight(results_->minimumHeight());
+  auto* out = new QHBoxLayout;
+  out->addWidget(results_, 2);
+  out->addWidget(findings_, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(problems_label_);
-  layout->addWidget(results_, 2);
-  layout->addWidget(findings_, 1);
+  layout->addLayout(out, 1);
   evaluate();
 }
 
