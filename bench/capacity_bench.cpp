@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "capacity_sections.h"
-#include "rc/reinforced_section.h"
+#include "rc/capacity_pictures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTransform>
 
 #include "rc/capacity.h"
-#include "rc/reinforced_section.h"
+#include "rc/capacity_pictures.h"
 
 namespace kolbrant::app {
 

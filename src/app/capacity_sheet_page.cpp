@@ -129,9 +129,9 @@ void paint_capacity_page(QPainter& p, const QRectF& page, const CapacitySheet& s
     text_block(materials, song(9), 1.5);
   }
   text_block(QStringLiteral("纵筋"), song(11, true), 0.5);
-  text_block(bars_text(*s.section), song(9), 1.5);
+  text_block(bars_text(s.section->section), song(9), 1.5);
 
-  const AxialResults& results = s.section->reinforcement.results;
+  const AxialResults& results = s.section->section.reinforcement.results;
   QStringList lines;
   for (const AxialLine& line : kAxialLines) {
     if (const auto& v = results.*line.member) {

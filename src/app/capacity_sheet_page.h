@@ -10,7 +10,6 @@
 
 #include "app/capacity_pictures.h"
 #include "app/reinforcement_panel.h"
-#include "rc/reinforced_section.h"
 
 namespace kolbrant::app {
 
@@ -23,7 +22,7 @@ struct CapacitySheet {
   QString title;                   // the section's name: "L型截面"
   std::vector<GivenInput> inputs;  // as the panel shows them
   ReinforcementInput input;        // the grades, for the materials
-  std::shared_ptr<const ReinforcedSection> section;
+  std::shared_ptr<const Reinforced> section;
   std::shared_ptr<const CapacityFigures> figures;  // null without loads
 };
 

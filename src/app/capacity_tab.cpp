@@ -153,7 +153,7 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
   recompute();
 }
 
-void CapacityTab::set_section(std::shared_ptr<const ReinforcedSection> section) {
+void CapacityTab::set_section(std::shared_ptr<const Reinforced> section) {
   section_ = std::move(section);
   recompute();
 }
@@ -195,18 +195,19 @@ void CapacityTab::recompute() {
   const LoadTableModel::Reading reading = model_->reading();
   QStringList messages = reading.problems;
   std::optional<CapacityCheck> check;
-  if (!section_ || !section_->capacity) {
+  const CapacitySection* capacity_section = section_ ? section_->capacity_section() : nullptr;
+  if (!capacity_section) {
+    const auto* problem = section_ ? std::get_if<CapacityProblem>(&section_->capacity) : nullptr;
     summary_->setText(
-        section_ && section_->capacity_refused
-            ? QStringLiteral("不能计算承载力（%1）。")
-                  .arg(QString::fromStdString(describe(*section_->capacity_refused)))
+        problem
+            ? QString::fromStdString(problem->chinese) + QStringLiteral("。")
             : QStringLiteral(
                   "承载力需要在“配筋与荷载”中给出混凝土与钢筋等级（纵筋可不给出：素混凝土）。"));
   } else {
-    const CapacitySection& capacity = *section_->capacity;
+    const CapacitySection& capacity = *capacity_section;
     summary_->setText(QStringLiteral("纯压承载力 Nmax = %1 kN，纯拉承载力 Nmin = %2 kN%3。")
                           .arg(value(capacity.N_max()), value(capacity.N_min()),
-                               section_->plain_concrete
+                               section_->plain_concrete()
                                    ? QStringLiteral("（素混凝土截面：无钢筋，不受拉）")
                                    : QString()));
     if (messages.isEmpty() && !reading.loads.empty()) {

@@ -6,7 +6,7 @@
 
 #include "app/capacity_pictures.h"
 #include "app/load_table_model.h"
-#include "rc/reinforced_section.h"
+#include "app/reinforcement_panel.h"
 
 class QLabel;
 class QTableView;
@@ -45,7 +45,7 @@ class CapacityTab : public QWidget {
   explicit CapacityTab(QWidget* parent = nullptr);
 
   // The reinforced section the loads act on; null when there is none.
-  void set_section(std::shared_ptr<const ReinforcedSection> section);
+  void set_section(std::shared_ptr<const Reinforced> section);
 
   LoadTableModel* model() const { return model_; }
   QTableView* table() const { return table_; }
@@ -65,7 +65,7 @@ class CapacityTab : public QWidget {
  private:
   void recompute();
 
-  std::shared_ptr<const ReinforcedSection> section_;
+  std::shared_ptr<const Reinforced> section_;
   std::shared_ptr<const CapacityFigures> figures_;
   LoadTableModel* model_;
   QTableView* table_;

@@ -195,12 +195,7 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
   section_ = std::move(section);
   view_->set_section(section_);
   model_->set_section(section_);
-  if (section_ && section_->evaluation.properties && section_->evaluation.flaws.empty()) {
-    rc_->set_section(section_geometry(*section_->shape, *section_->evaluation.outcome.millimetres),
-                     section_->evaluation.properties);
-  } else {
-    rc_->set_section(std::nullopt, std::nullopt);
-  }
+  rc_->set_section(section_ ? concrete_of(*section_->shape, section_->evaluation) : std::nullopt);
   findings_->clear();
   for (QWidget* w : buttons_) w->setEnabled(section_ != nullptr);
   inputs_->setText(section_ ? QStringLiteral("输入（mm）：") + inputs_line(*section_) : QString());

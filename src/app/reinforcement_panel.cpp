@@ -219,10 +219,8 @@ QWidget* ReinforcementPanel::field(RcKey key) const {
   return nullptr;
 }
 
-void ReinforcementPanel::set_section(std::optional<SectionGeometry> metres,
-                                     std::optional<SectionProperties> properties) {
-  geometry_ = std::move(metres);
-  properties_ = properties;
+void ReinforcementPanel::set_section(std::optional<SectionConcrete> concrete) {
+  concrete_ = std::move(concrete);
   evaluate();
 }
 
@@ -264,26 +262,28 @@ void ReinforcementPanel::evaluate() {
     }
   }
   reinforced_.reset();
-  if (any && problems_.isEmpty() && geometry_ && properties_) {
-    auto r = std::make_shared<ReinforcedSection>(reinforce(*geometry_, *properties_, input_));
-    if (r->reinforcement.refused) {
-      problems_ << QString::fromStdString(chinese_text(*r->reinforcement.refused, "纵筋"));
+  if (any && problems_.isEmpty() && concrete_) {
+    ReinforcedSection section = reinforce(*concrete_, input_);
+    auto capacity = capacity_section(section, *concrete_, input_);
+    auto r = std::make_shared<Reinforced>(Reinforced{std::move(section), std::move(capacity)});
+    if (r->section.reinforcement.refused) {
+      problems_ << QString::fromStdString(chinese_text(*r->section.reinforcement.refused, "纵筋"));
       field(RcKey::Bars)->setStyleSheet(kWrongField);
       field(RcKey::Bars)->setToolTip(problems_.back());
     }
     reinforced_ = std::move(r);
   }
-  if (any && problems_.isEmpty() && !(geometry_ && properties_)) {
+  if (any && problems_.isEmpty() && !concrete_) {
     problems_ << QStringLiteral("没有实际截面：先计算出截面，才能布置钢筋、计算配筋。");
   }
   problems_label_->setText(problems_.join(QLatin1Char('\n')));
   problems_label_->setVisible(!problems_.isEmpty());
 
-  model_->set_results(reinforced_ ? &reinforced_->reinforcement.results : nullptr);
+  model_->set_results(reinforced_ ? &reinforced_->section.reinforcement.results : nullptr);
   results_->resizeColumnsToContents();
   findings_->clear();
   if (reinforced_) {
-    for (const AxialFinding& f : reinforced_->reinforcement.results.findings) {
+    for (const AxialFinding& f : reinforced_->section.reinforcement.results.findings) {
       auto* item = new QListWidgetItem(QString::fromStdString(chinese_text(f)), findings_);
       if (!f.holds) item->setForeground(kFails);
     }

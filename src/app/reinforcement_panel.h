@@ -8,6 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <variant>
+
+#include "rc/capacity.h"
 #include "rc/reinforced_section.h"
 #include "rc/reinforcement_input.h"
 
@@ -40,6 +43,19 @@ class AxialResultsModel : public QAbstractTableModel {
   std::vector<Row> rows_;
 };
 
+// What the panel's inputs came to: the section with its bars and results, and
+// its capacity section or why it has none.
+struct Reinforced {
+  ReinforcedSection section;
+  std::variant<CapacitySection, CapacityProblem> capacity;
+
+  const CapacitySection* capacity_section() const {
+    return std::get_if<CapacitySection>(&capacity);
+  }
+  // A capacity without bars: plain concrete.
+  bool plain_concrete() const { return capacity_section() && section.geometry.bars.empty(); }
+};
+
 // An input of the panel as the user gave it, for the sheet: "混凝土", "C30".
 struct GivenInput {
   QString label;
@@ -57,14 +73,13 @@ class ReinforcementPanel : public QWidget {
  public:
   explicit ReinforcementPanel(QWidget* parent = nullptr);
 
-  // The section the inputs apply to, in metres; none when there is no real
-  // section to place bars in.
-  void set_section(std::optional<SectionGeometry> metres,
-                   std::optional<SectionProperties> properties);
+  // The section the inputs apply to; none when there is no real section to
+  // place bars in.
+  void set_section(std::optional<SectionConcrete> concrete);
 
   // What the inputs came to: null when nothing is given, when an entry is
   // wrong or when there is no section.
-  std::shared_ptr<const ReinforcedSection> reinforced() const { return reinforced_; }
+  std::shared_ptr<const Reinforced> reinforced() const { return reinforced_; }
   // The messages about wrong entries and refused bars, one a line.
   QStringList problems() const { return problems_; }
   // The inputs given, in the panel's order, as shown.
@@ -90,10 +105,9 @@ class ReinforcementPanel : public QWidget {
   void evaluate();
 
   std::vector<Entry> entries_;
-  std::optional<SectionGeometry> geometry_;
-  std::optional<SectionProperties> properties_;
+  std::optional<SectionConcrete> concrete_;
   ReinforcementInput input_;
-  std::shared_ptr<const ReinforcedSection> reinforced_;
+  std::shared_ptr<const Reinforced> reinforced_;
   QStringList problems_;
   QLabel* problems_label_;
   AxialResultsModel* model_;

@@ -27,13 +27,12 @@ ReinforcementTabs::ReinforcementTabs(QTabWidget* tabs) : QObject(tabs) {
   capacity_->set_section(panel_->reinforced());
 }
 
-void ReinforcementTabs::set_section(std::optional<SectionGeometry> metres,
-                                    std::optional<SectionProperties> properties) {
-  panel_->set_section(std::move(metres), properties);
+void ReinforcementTabs::set_section(std::optional<SectionConcrete> concrete) {
+  panel_->set_section(std::move(concrete));
 }
 
 std::vector<Bar> ReinforcementTabs::bars() const {
-  return panel_->reinforced() ? panel_->reinforced()->geometry.bars : std::vector<Bar>{};
+  return panel_->reinforced() ? panel_->reinforced()->section.geometry.bars : std::vector<Bar>{};
 }
 
 std::optional<CapacitySheet> ReinforcementTabs::sheet(const QString& title) const {

@@ -6,8 +6,8 @@
 #include <QObject>
 
 #include "app/capacity_sheet_page.h"
+#include "rc/reinforced_section.h"
 #include "section/geometry.h"
-#include "section/properties.h"
 
 class QTabWidget;
 
@@ -26,9 +26,8 @@ class ReinforcementTabs : public QObject {
   // Adds the two tabs to `tabs`.
   explicit ReinforcementTabs(QTabWidget* tabs);
 
-  // The window's section, in metres; none when there is no real section.
-  void set_section(std::optional<SectionGeometry> metres,
-                   std::optional<SectionProperties> properties);
+  // The window's section; none when there is no real section.
+  void set_section(std::optional<SectionConcrete> concrete);
 
   // The bars placed, in metres in the section's axes; none unless given and
   // accepted.

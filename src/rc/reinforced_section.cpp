@@ -1,61 +1,64 @@
 #include "rc/reinforced_section.h"
 
-#include <cmath>
-#include <numbers>
+#include "calc/units.h"
+#include "rc/bars.h"
 
 namespace kolbrant {
 
-ReinforcedSection reinforce(const SectionGeometry& geometry, const SectionProperties& properties,
-                            const ReinforcementInput& input) {
-  ReinforcedSection out;
-  out.geometry = geometry;
-  out.geometry.bars.clear();
-  evaluate_reinforcement(out.geometry, properties.area, properties.i_min, input, out.reinforcement);
-  out.geometry.bars = out.reinforcement.bars;
-  if (!input.concrete || !input.steel || out.reinforcement.refused) return out;
-  const CapacityInput capacity{out.geometry,
-                               {properties.u, properties.v},
-                               concrete_law(*input.concrete),
-                               steel_law(*input.steel),
-                               std::nullopt};
-  auto made = CapacitySection::make(capacity);
-  if (auto* refusal = std::get_if<CapacityRefusal>(&made)) {
-    out.capacity_refused = *refusal;
-  } else {
-    out.capacity = std::move(std::get<CapacitySection>(made));
-    out.plain_concrete = out.geometry.bars.empty();
-  }
-  return out;
+std::optional<SectionConcrete> concrete_of(const Shape& shape, const Evaluation& e) {
+  if (!e.ok() || !e.properties || !e.outcome.metres) return std::nullopt;
+  return SectionConcrete{shape.geometry(*e.outcome.metres), *e.properties};
 }
 
-double moment_direction_degrees(const Load& load) {
-  if (load.Mx == 0 && load.My == 0) return 0;
-  return std::atan2(load.Mx, load.My) * (180 / std::numbers::pi);
-}
-
-CapacityPictures capacity_pictures(const CapacitySection& section, const CapacityCheck& check,
-                                   int directions, int points) {
-  CapacityPictures out;
-  if (check.loads.empty()) return out;
-  const Load& governing = check.loads[check.governing].load;
-  out.N = governing.N;
-  out.beta = moment_direction_degrees(governing);
-  if (auto contour = section.contour(out.N, directions);
-      auto* points_found = std::get_if<std::vector<ContourPoint>>(&contour)) {
-    out.contour = std::move(*points_found);
-  }
-  if (auto meridian = section.meridian(out.beta, points);
-      auto* found = std::get_if<std::vector<MomentCapacity>>(&meridian)) {
-    out.meridian = std::move(*found);
-    // The axial forces meridian() takes, the last one N_max exactly.
-    const double lo = section.N_min(), hi = section.N_max();
-    const std::size_t n = out.meridian.size();
-    for (std::size_t j = 0; j < n; ++j) {
-      out.meridian_N.push_back(
-          j + 1 == n ? hi : lo + (hi - lo) * static_cast<double>(j) / static_cast<double>(n - 1));
+std::optional<SectionConcrete> concrete_of(const PolygonEvaluation& e) {
+  if (!e.ok()) return std::nullopt;
+  SectionConcrete c{e.millimetres, *e.properties};
+  c.geometry.bars.clear();
+  for (Polygon& polygon : c.geometry.polygons) {
+    for (SectionPoint& p : polygon.outer) p = {metres(p.u), metres(p.v)};
+    for (Ring& hole : polygon.holes) {
+      for (SectionPoint& p : hole) p = {metres(p.u), metres(p.v)};
     }
   }
+  return c;
+}
+
+void reinforce(const SectionConcrete& concrete, const ReinforcementInput& input,
+               ReinforcedSection& out) {
+  evaluate_reinforcement(concrete.geometry, concrete.properties.area, concrete.properties.i_min,
+                         input, out.reinforcement);
+  out.geometry.polygons = concrete.geometry.polygons;
+  out.geometry.bars = out.reinforcement.bars;
+}
+
+ReinforcedSection reinforce(const SectionConcrete& concrete, const ReinforcementInput& input) {
+  ReinforcedSection out;
+  reinforce(concrete, input, out);
   return out;
+}
+
+std::variant<CapacitySection, CapacityProblem> capacity_section(const ReinforcedSection& section,
+                                                                const SectionConcrete& concrete,
+                                                                const ReinforcementInput& input) {
+  if (input.concrete == nullptr || input.steel == nullptr) {
+    return CapacityProblem{
+        "承载力需要混凝土强度等级（混凝土）和钢筋牌号（钢筋）",
+        "the capacity needs the concrete grade (concrete=) and the bar grade (steel=)"};
+  }
+  if (const auto& refused = section.reinforcement.refused) {
+    return CapacityProblem{chinese_text(*refused), english_text(*refused)};
+  }
+  const CapacityInput in{section.geometry,
+                         {concrete.properties.u, concrete.properties.v},
+                         concrete_law(*input.concrete),
+                         steel_law(*input.steel),
+                         std::nullopt};
+  auto made = CapacitySection::make(in);
+  if (const auto* refusal = std::get_if<CapacityRefusal>(&made)) {
+    const std::string why = describe(*refusal);
+    return CapacityProblem{"截面无法计算承载力：" + why, why};
+  }
+  return std::get<CapacitySection>(std::move(made));
 }
 
 }  // namespace kolbrant

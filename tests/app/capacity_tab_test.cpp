@@ -100,8 +100,10 @@ TEST(LoadTable, ReadingNamesTheRowAndColumnOfEveryCellThatIsNoNumber) {
   ASSERT_EQ(reading.loads.size(), 2u);
   EXPECT_EQ(reading.loads[1].N, 800);  // full-width digits
   ASSERT_EQ(reading.problems.size(), 2);
-  EXPECT_TRUE(reading.problems[0].startsWith("第 3 行的 N（kN）中的“abc”")) << reading.problems[0].toStdString();
-  EXPECT_TRUE(reading.problems[1].startsWith("第 3 行的 My（kN·m）未给出")) << reading.problems[1].toStdString();
+  EXPECT_TRUE(reading.problems[0].startsWith("第 3 行的 N（kN）中的“abc”"))
+      << reading.problems[0].toStdString();
+  EXPECT_TRUE(reading.problems[1].startsWith("第 3 行的 My（kN·m）未给出"))
+      << reading.problems[1].toStdString();
 }
 
 // The 承载力 tab on the default L with 12C20, C30, HRB400.
@@ -113,8 +115,11 @@ struct Tab : ::testing::Test {
   void SetUp() override {
     ReadReinforcement read = read_reinforcement(
         std::vector<RcPair>{{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}});
-    tab.set_section(std::make_shared<ReinforcedSection>(
-        reinforce(section_geometry(kLShape, *e.outcome.millimetres), *e.properties, read.input)));
+    const SectionConcrete concrete = *concrete_of(kLShape, e);
+    ReinforcedSection section = reinforce(concrete, read.input);
+    auto capacity = capacity_section(section, concrete, read.input);
+    tab.set_section(
+        std::make_shared<Reinforced>(Reinforced{std::move(section), std::move(capacity)}));
     tab.resize(900, 700);
   }
 };

@@ -22,7 +22,7 @@ struct Panel : ::testing::Test {
   SectionGeometry geometry = section_geometry(kLShape, *e.outcome.millimetres);
   ReinforcementPanel panel;
 
-  void SetUp() override { panel.set_section(geometry, e.properties); }
+  void SetUp() override { panel.set_section(concrete_of(kLShape, e)); }
 
   void type(RcKey key, const QString& text) {
     QWidget* w = panel.field(key);
@@ -54,12 +54,12 @@ TEST_P(PanelRefusal, NamesTheFieldAndComputesNothing) {
       << panel.problems().join('\n').toStdString();
   EXPECT_FALSE(panel.field(c.marked)->styleSheet().isEmpty());
   EXPECT_FALSE(panel.field(c.marked)->toolTip().isEmpty());
-  const std::shared_ptr<const ReinforcedSection> r = panel.reinforced();
+  const std::shared_ptr<const Reinforced> r = panel.reinforced();
   // Refused bars leave the section without bars and without a capacity.
   if (r) {
-    EXPECT_TRUE(r->reinforcement.refused.has_value());
-    EXPECT_TRUE(r->geometry.bars.empty());
-    EXPECT_FALSE(r->capacity.has_value());
+    EXPECT_TRUE(r->section.reinforcement.refused.has_value());
+    EXPECT_TRUE(r->section.geometry.bars.empty());
+    EXPECT_FALSE(r->capacity_section());
   }
   // None of these entries leaves anything a result line could be computed from.
   EXPECT_EQ(panel.findChild<QTableView*>("rc_results")->model()->rowCount(), 0);
@@ -109,10 +109,10 @@ TEST_F(Panel, ShowsWhatTheCoreEvaluatesAndLeavesOutWhatIsNotGiven) {
   ASSERT_TRUE(read.problems.empty());
   const ReinforcementEvaluation core =
       evaluate_reinforcement(geometry, e.properties->area, e.properties->i_min, read.input);
-  const std::shared_ptr<const ReinforcedSection> r = panel.reinforced();
+  const std::shared_ptr<const Reinforced> r = panel.reinforced();
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->geometry.bars.size(), core.bars.size());
-  ASSERT_TRUE(r->capacity.has_value());
+  EXPECT_EQ(r->section.geometry.bars.size(), core.bars.size());
+  ASSERT_TRUE(r->capacity_section());
 
   // Every line the core gives, in its order, with the value as shown.
   std::vector<std::pair<QString, QString>> expected;

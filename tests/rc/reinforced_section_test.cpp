@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "calc/evaluation.h"
+#include "rc/capacity_pictures.h"
 #include "rc/reinforcement_input.h"
 #include "shapes/shapes.h"
 
@@ -16,7 +17,15 @@ namespace {
 struct DefaultL : testing::Test {
   FieldStore fields = fresh_fields(kLShape);
   Evaluation e = evaluate(kLShape, fields);
-  SectionGeometry geometry = section_geometry(kLShape, *e.outcome.millimetres);
+  SectionConcrete concrete = *concrete_of(kLShape, e);
+  const SectionGeometry& geometry = concrete.geometry;
+
+  std::optional<CapacitySection> capacity_of(const ReinforcedSection& r,
+                                             const ReinforcementInput& in) {
+    auto made = capacity_section(r, concrete, in);
+    if (auto* section = std::get_if<CapacitySection>(&made)) return std::move(*section);
+    return std::nullopt;
+  }
 
   ReinforcementInput input(std::initializer_list<RcPair> pairs) {
     ReadReinforcement r = read_reinforcement(pairs);
@@ -28,7 +37,7 @@ struct DefaultL : testing::Test {
 TEST_F(DefaultL, BarsGoIntoTheGeometryAsTheCoreLaysThemOut) {
   const ReinforcementInput in =
       input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}, {"N", "1500"}});
-  const ReinforcedSection r = reinforce(geometry, *e.properties, in);
+  const ReinforcedSection r = reinforce(concrete, in);
   const ReinforcementEvaluation alone =
       evaluate_reinforcement(geometry, e.properties->area, e.properties->i_min, in);
   ASSERT_EQ(r.geometry.bars.size(), 12u);
@@ -39,22 +48,22 @@ TEST_F(DefaultL, BarsGoIntoTheGeometryAsTheCoreLaysThemOut) {
   }
   EXPECT_EQ(r.reinforcement.results.muN, alone.results.muN);
   EXPECT_EQ(r.geometry.polygons.size(), geometry.polygons.size());
-  ASSERT_TRUE(r.capacity.has_value());
-  EXPECT_FALSE(r.plain_concrete);
+  const std::optional<CapacitySection> capacity = capacity_of(r, in);
+  ASSERT_TRUE(capacity.has_value());
   // Pure compression with the bars displacing concrete: fc·(A − As) + fy′·As
   // (Es·ε0 = 400 MPa is above fy′ = 360 MPa).
   const double As = 12 * std::numbers::pi * 0.02 * 0.02 / 4;
-  EXPECT_NEAR(r.capacity->N_max(), (14.3 * (e.properties->area - As) + 360 * As) * 1000, 1e-6);
+  EXPECT_NEAR(capacity->N_max(), (14.3 * (e.properties->area - As) + 360 * As) * 1000, 1e-6);
 }
 
 TEST_F(DefaultL, TheCapacityIsTakenAboutTheCentroid) {
   // Bars symmetric about the L's diagonal: a load along the diagonal turns the
   // neutral axis square to it only when the moments are taken about the centroid.
-  const ReinforcedSection r =
-      reinforce(geometry, *e.properties,
-                input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}}));
-  ASSERT_TRUE(r.capacity);
-  const LoadVerdict v = r.capacity->verdict({1000, 100, 100});
+  const ReinforcementInput in =
+      input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}});
+  const std::optional<CapacitySection> capacity = capacity_of(reinforce(concrete, in), in);
+  ASSERT_TRUE(capacity);
+  const LoadVerdict v = capacity->verdict({1000, 100, 100});
   ASSERT_TRUE(v.capacity.at);
   EXPECT_NEAR(v.capacity.at->plane.alpha, 45, 1e-6);
 }
@@ -71,9 +80,10 @@ TEST_P(NoCapacityTest, CapacityOnlyWithBothGradesAndBarsThatWereNotRefused) {
   const NoCapacityCase& c = GetParam();
   ReadReinforcement read = read_reinforcement(c.pairs);
   ASSERT_TRUE(read.problems.empty());
-  const ReinforcedSection r = reinforce(geometry, *e.properties, read.input);
-  EXPECT_EQ(r.capacity.has_value(), c.capacity);
-  EXPECT_EQ(r.plain_concrete, c.plain);
+  const ReinforcedSection r = reinforce(concrete, read.input);
+  const std::optional<CapacitySection> capacity = capacity_of(r, read.input);
+  EXPECT_EQ(capacity.has_value(), c.capacity);
+  EXPECT_EQ(capacity.has_value() && r.geometry.bars.empty(), c.plain);
   EXPECT_EQ(r.reinforcement.refused.has_value(), c.refused);
   if (c.refused) {
     EXPECT_TRUE(r.geometry.bars.empty());
@@ -108,15 +118,15 @@ TEST(MomentDirection, AngleOfMyMxCounterClockwiseFromU) {
 }
 
 TEST_F(DefaultL, PicturesAreTakenAtTheGoverningLoad) {
-  const ReinforcedSection r =
-      reinforce(geometry, *e.properties,
-                input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}}));
-  ASSERT_TRUE(r.capacity);
+  const ReinforcementInput in =
+      input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}});
+  const std::optional<CapacitySection> capacity = capacity_of(reinforce(concrete, in), in);
+  ASSERT_TRUE(capacity);
   const Load loads[] = {{1000, 50, 0}, {1500, -80, 250}, {800, 10, 10}};
-  auto checked = r.capacity->check(loads);
+  auto checked = capacity->check(loads);
   const CapacityCheck& check = std::get<CapacityCheck>(checked);
   ASSERT_EQ(check.governing, 1u);
-  const CapacityPictures pictures = capacity_pictures(*r.capacity, check, 36, 20);
+  const CapacityPictures pictures = capacity_pictures(*capacity, check, 36, 20);
   EXPECT_EQ(pictures.N, 1500);
   EXPECT_NEAR(pictures.beta, std::atan2(-80.0, 250.0) * 180 / std::numbers::pi, 1e-12);
   ASSERT_EQ(pictures.contour.size(), 36u);
@@ -125,8 +135,8 @@ TEST_F(DefaultL, PicturesAreTakenAtTheGoverningLoad) {
   // The curve lies in the governing load's moment direction: every Mu's plane
   // has its moment along beta.
   ASSERT_EQ(pictures.meridian_N.size(), 20u);
-  EXPECT_EQ(pictures.meridian_N.front(), r.capacity->N_min());
-  EXPECT_EQ(pictures.meridian_N.back(), r.capacity->N_max());
+  EXPECT_EQ(pictures.meridian_N.front(), capacity->N_min());
+  EXPECT_EQ(pictures.meridian_N.back(), capacity->N_max());
   for (std::size_t j = 0; j < pictures.meridian.size(); ++j) {
     const MomentCapacity& m = pictures.meridian[j];
     if (!m.at || m.Mu < 1) continue;
@@ -137,9 +147,9 @@ TEST_F(DefaultL, PicturesAreTakenAtTheGoverningLoad) {
   }
 
   // A governing load beyond pure compression has no contour.
-  const Load beyond[] = {{r.capacity->N_max() * 1.1, 0, 0}};
-  const CapacityCheck axial = std::get<CapacityCheck>(r.capacity->check(beyond));
-  EXPECT_TRUE(capacity_pictures(*r.capacity, axial).contour.empty());
+  const Load beyond[] = {{capacity->N_max() * 1.1, 0, 0}};
+  const CapacityCheck axial = std::get<CapacityCheck>(capacity->check(beyond));
+  EXPECT_TRUE(capacity_pictures(*capacity, axial).contour.empty());
 }
 
 }  // namespace
