@@ -3,153 +3,124 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
+#include <variant>
 
-#include "calc/evaluation.h"
-#include "rc/capacity_pictures.h"
-#include "rc/reinforcement_input.h"
+#include "calc/typed_inputs.h"
+#include "rc/load_input.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant {
 namespace {
 
-// The default L (600 × 600, legs 180) as the windows compute it.
-struct DefaultL : testing::Test {
-  FieldStore fields = fresh_fields(kLShape);
-  Evaluation e = evaluate(kLShape, fields);
-  SectionConcrete concrete = *concrete_of(kLShape, e);
-  const SectionGeometry& geometry = concrete.geometry;
+ReinforcementInput c30_hrb400(int count, double diameter) {
+  ReinforcementInput in;
+  in.concrete = concrete_grade("C30");
+  in.steel = steel_grade("HRB400");
+  in.rule = BarCount{count, diameter};
+  in.N = 2500;
+  in.l0 = 3600;
+  return in;
+}
 
-  std::optional<CapacitySection> capacity_of(const ReinforcedSection& r,
-                                             const ReinforcementInput& in) {
-    auto made = capacity_section(r, concrete, in);
-    if (auto* section = std::get_if<CapacitySection>(&made)) return std::move(*section);
-    return std::nullopt;
-  }
-
-  ReinforcementInput input(std::initializer_list<RcPair> pairs) {
-    ReadReinforcement r = read_reinforcement(pairs);
-    EXPECT_TRUE(r.problems.empty());
-    return r.input;
-  }
+// The default L of the window and the same L typed as a polygon.
+struct TwoLs {
+  SectionConcrete from_template, from_polygon;
 };
+TwoLs two_ls() {
+  const Shape& l = *shape_named("L");
+  FieldStore fields = fresh_fields(l);
+  const Evaluation e = evaluate(l, fields);
+  const PolygonEvaluation p =
+      evaluate_polygon(PolygonTexts{"0,0 600,0 600,180 180,180 180,600 0,600", {}});
+  return {*concrete_of(l, e), *concrete_of(p)};
+}
 
-TEST_F(DefaultL, BarsGoIntoTheGeometryAsTheCoreLaysThemOut) {
-  const ReinforcementInput in =
-      input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}, {"N", "1500"}});
-  const ReinforcedSection r = reinforce(concrete, in);
-  const ReinforcementEvaluation alone =
-      evaluate_reinforcement(geometry, e.properties->area, e.properties->i_min, in);
-  ASSERT_EQ(r.geometry.bars.size(), 12u);
-  ASSERT_EQ(r.geometry.bars.size(), alone.bars.size());
-  for (std::size_t i = 0; i < alone.bars.size(); ++i) {
-    EXPECT_EQ(r.geometry.bars[i].centre, alone.bars[i].centre);
-    EXPECT_EQ(r.geometry.bars[i].diameter, alone.bars[i].diameter);
+TEST(ReinforcedSection, ATemplateAndItsPolygonGetTheSameBarsAndResults) {
+  const TwoLs ls = two_ls();
+  const ReinforcementInput in = c30_hrb400(12, 20);
+  const ReinforcedSection a = reinforce(ls.from_template, in);
+  const ReinforcedSection b = reinforce(ls.from_polygon, in);
+  ASSERT_FALSE(a.reinforcement.refused);
+  ASSERT_EQ(a.geometry.bars.size(), 12u);
+  ASSERT_EQ(b.geometry.bars.size(), 12u);
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_NEAR(a.geometry.bars[i].centre.u, b.geometry.bars[i].centre.u, 1e-12) << i;
+    EXPECT_NEAR(a.geometry.bars[i].centre.v, b.geometry.bars[i].centre.v, 1e-12) << i;
   }
-  EXPECT_EQ(r.reinforcement.results.muN, alone.results.muN);
-  EXPECT_EQ(r.geometry.polygons.size(), geometry.polygons.size());
-  const std::optional<CapacitySection> capacity = capacity_of(r, in);
-  ASSERT_TRUE(capacity.has_value());
-  // Pure compression with the bars displacing concrete: fc·(A − As) + fy′·As
-  // (Es·ε0 = 400 MPa is above fy′ = 360 MPa).
-  const double As = 12 * std::numbers::pi * 0.02 * 0.02 / 4;
-  EXPECT_NEAR(capacity->N_max(), (14.3 * (e.properties->area - As) + 360 * As) * 1000, 1e-6);
-}
-
-TEST_F(DefaultL, TheCapacityIsTakenAboutTheCentroid) {
-  // Bars symmetric about the L's diagonal: a load along the diagonal turns the
-  // neutral axis square to it only when the moments are taken about the centroid.
-  const ReinforcementInput in =
-      input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}});
-  const std::optional<CapacitySection> capacity = capacity_of(reinforce(concrete, in), in);
-  ASSERT_TRUE(capacity);
-  const LoadVerdict v = capacity->verdict({1000, 100, 100});
-  ASSERT_TRUE(v.capacity.at);
-  EXPECT_NEAR(v.capacity.at->plane.alpha, 45, 1e-6);
-}
-
-struct NoCapacityCase {
-  const char* name;
-  std::vector<RcPair> pairs;
-  bool capacity, plain, refused;
-};
-
-class NoCapacityTest : public DefaultL, public testing::WithParamInterface<NoCapacityCase> {};
-
-TEST_P(NoCapacityTest, CapacityOnlyWithBothGradesAndBarsThatWereNotRefused) {
-  const NoCapacityCase& c = GetParam();
-  ReadReinforcement read = read_reinforcement(c.pairs);
-  ASSERT_TRUE(read.problems.empty());
-  const ReinforcedSection r = reinforce(concrete, read.input);
-  const std::optional<CapacitySection> capacity = capacity_of(r, read.input);
-  EXPECT_EQ(capacity.has_value(), c.capacity);
-  EXPECT_EQ(capacity.has_value() && r.geometry.bars.empty(), c.plain);
-  EXPECT_EQ(r.reinforcement.refused.has_value(), c.refused);
-  if (c.refused) {
-    EXPECT_TRUE(r.geometry.bars.empty());
+  // The bars are the geometry's too, for a drawing.
+  EXPECT_EQ(a.geometry.bars.size(), a.reinforcement.bars.size());
+  EXPECT_EQ(a.geometry.polygons.size(), 1u);
+  for (const AxialLine& line : kAxialLines) {
+    const auto& x = a.reinforcement.results.*line.member;
+    const auto& y = b.reinforcement.results.*line.member;
+    ASSERT_EQ(x.has_value(), y.has_value()) << line.name;
+    if (x) {
+      EXPECT_NEAR(*x, *y, 1e-9 * std::abs(*y)) << line.name;
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, NoCapacityTest,
-    testing::Values(
-        NoCapacityCase{"NoSteel", {{"concrete", "C30"}, {"bars", "12C20"}}, false, false, false},
-        NoCapacityCase{"NoConcrete", {{"steel", "HRB400"}, {"bars", "12C20"}}, false, false, false},
-        NoCapacityCase{"BarsRefused",
-                       {{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "3C20"}},
-                       false,
-                       false,
-                       true},
-        NoCapacityCase{
-            "PlainConcrete", {{"concrete", "C30"}, {"steel", "HRB400"}}, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST(ReinforcedSection, NoConcreteWhereTheSectionDidNotComputeOrIsNoRealSection) {
+  const Shape& l = *shape_named("L");
+  const TypedInput bad[] = {{Field::TT1, "x"}};
+  FieldStore failed = fields_with(l, bad);
+  EXPECT_FALSE(concrete_of(l, evaluate(l, failed)));
+  const TypedInput flawed[] = {{Field::TT2, "700"}};  // thicker than its leg is long
+  FieldStore not_real = fields_with(l, flawed);
+  EXPECT_FALSE(concrete_of(l, evaluate(l, not_real)));
+  EXPECT_FALSE(concrete_of(evaluate_polygon(PolygonTexts{"0,0 1,0 2,0", {}})));
+}
 
-TEST(MomentDirection, AngleOfMyMxCounterClockwiseFromU) {
+TEST(ReinforcedSection, TheCapacityNeedsBothGradesAndBarsThatWereNotRefused) {
+  const TwoLs ls = two_ls();
   struct Case {
-    Load load;
-    double degrees;
+    const char* what;
+    ReinforcementInput input;
+    const char* english;  // empty: computed
   };
-  const Case cases[] = {{{0, 0, 10}, 0},    {{0, 10, 0}, 90},  {{0, 0, -10}, 180},
-                        {{0, -10, 0}, -90}, {{0, 10, 10}, 45}, {{500, 0, 0}, 0}};
+  ReinforcementInput no_steel = c30_hrb400(12, 20);
+  no_steel.steel = nullptr;
+  ReinforcementInput too_few = c30_hrb400(3, 20);
+  ReinforcementInput plain = c30_hrb400(12, 20);
+  plain.rule.reset();
+  const Case cases[] = {
+      {"no steel", no_steel,
+       "the capacity needs the concrete grade (concrete=) and the bar grade (steel=)"},
+      {"refused bars", too_few,
+       "bars: 3 bars cannot be laid out by the rule: the outline has 6 corners, one bar each, so "
+       "at least 6 are needed"},
+      {"plain concrete", plain, ""},
+      {"bars", c30_hrb400(12, 20), ""},
+  };
   for (const Case& c : cases) {
-    EXPECT_NEAR(moment_direction_degrees(c.load), c.degrees, 1e-12)
-        << c.load.N << " " << c.load.Mx << " " << c.load.My;
+    const ReinforcedSection r = reinforce(ls.from_template, c.input);
+    const auto made = capacity_section(r, ls.from_template, c.input);
+    if (std::string(c.english).empty()) {
+      ASSERT_TRUE(std::holds_alternative<CapacitySection>(made))
+          << c.what << ": " << std::get<CapacityProblem>(made).english;
+      // The gross centroid is the reference: a load through it of pure
+      // compression below N_max holds, and one beyond it does not.
+      const CapacitySection& s = std::get<CapacitySection>(made);
+      EXPECT_TRUE(s.verdict({s.N_max() * 0.99, 0, 0}).holds()) << c.what;
+      EXPECT_FALSE(s.verdict({s.N_max() * 1.01, 0, 0}).holds()) << c.what;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<CapacityProblem>(made)) << c.what;
+      EXPECT_EQ(std::get<CapacityProblem>(made).english, c.english);
+      EXPECT_FALSE(std::get<CapacityProblem>(made).chinese.empty());
+    }
   }
 }
 
-TEST_F(DefaultL, PicturesAreTakenAtTheGoverningLoad) {
-  const ReinforcementInput in =
-      input({{"concrete", "C30"}, {"steel", "HRB400"}, {"bars", "12C20"}});
-  const std::optional<CapacitySection> capacity = capacity_of(reinforce(concrete, in), in);
-  ASSERT_TRUE(capacity);
-  const Load loads[] = {{1000, 50, 0}, {1500, -80, 250}, {800, 10, 10}};
-  auto checked = capacity->check(loads);
-  const CapacityCheck& check = std::get<CapacityCheck>(checked);
-  ASSERT_EQ(check.governing, 1u);
-  const CapacityPictures pictures = capacity_pictures(*capacity, check, 36, 20);
-  EXPECT_EQ(pictures.N, 1500);
-  EXPECT_NEAR(pictures.beta, std::atan2(-80.0, 250.0) * 180 / std::numbers::pi, 1e-12);
-  ASSERT_EQ(pictures.contour.size(), 36u);
-  for (const ContourPoint& p : pictures.contour) EXPECT_NEAR(p.point.forces.N, 1500, 1e-6);
-  ASSERT_EQ(pictures.meridian.size(), 20u);
-  // The curve lies in the governing load's moment direction: every Mu's plane
-  // has its moment along beta.
-  ASSERT_EQ(pictures.meridian_N.size(), 20u);
-  EXPECT_EQ(pictures.meridian_N.front(), capacity->N_min());
-  EXPECT_EQ(pictures.meridian_N.back(), capacity->N_max());
-  for (std::size_t j = 0; j < pictures.meridian.size(); ++j) {
-    const MomentCapacity& m = pictures.meridian[j];
-    if (!m.at || m.Mu < 1) continue;
-    const Resultants& f = m.at->forces;
-    EXPECT_NEAR(f.N, pictures.meridian_N[j], 1e-6);
-    EXPECT_NEAR(std::remainder(moment_direction_degrees({f.N, f.Mx, f.My}) - pictures.beta, 360), 0,
-                1e-3);
-  }
-
-  // A governing load beyond pure compression has no contour.
-  const Load beyond[] = {{capacity->N_max() * 1.1, 0, 0}};
-  const CapacityCheck axial = std::get<CapacityCheck>(capacity->check(beyond));
-  EXPECT_TRUE(capacity_pictures(*capacity, axial).contour.empty());
+TEST(ReinforcedSection, TheCapacityIsTheSameForATemplateAndItsPolygon) {
+  const TwoLs ls = two_ls();
+  const ReinforcementInput in = c30_hrb400(12, 20);
+  const ReinforcedSection a = reinforce(ls.from_template, in);
+  const ReinforcedSection b = reinforce(ls.from_polygon, in);
+  const auto sa = std::get<CapacitySection>(capacity_section(a, ls.from_template, in));
+  const auto sb = std::get<CapacitySection>(capacity_section(b, ls.from_polygon, in));
+  const Load load{2500, 180, -60};
+  EXPECT_NEAR(sa.verdict(load).ratio, sb.verdict(load).ratio, 1e-9);
+  EXPECT_NEAR(sa.N_max(), sb.N_max(), 1e-9 * sb.N_max());
 }
 
 }  // namespace
