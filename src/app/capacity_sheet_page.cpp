@@ -6,15 +6,12 @@
 
 #include "app/capacity_tab.h"
 #include "app/fonts.h"
+#include "app/qs.h"
 #include "rc/materials.h"
 
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString value(double v, int digits = 4) { return QString::number(v, 'g', digits); }
 

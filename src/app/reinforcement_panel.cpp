@@ -12,15 +12,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/qs.h"
 #include "rc/materials.h"
 
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 const QColor kFails(0xb0, 0x00, 0x00);
 const QString kWrongField = QStringLiteral("background: #ffd8d8;");
