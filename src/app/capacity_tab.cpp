@@ -187,7 +187,10 @@ void CapacityTab::copy() {
 
 void CapacityTab::paste() {
   const QString note = model_->paste(QApplication::clipboard()->text(), table_->currentIndex());
-  if (!note.isEmpty()) message_->setText(note);
+  if (!note.isEmpty()) {
+    message_->setText(message_->text().isEmpty() ? note : message_->text() + '\n' + note);
+    message_->show();
+  }
 }
 
 void CapacityTab::recompute() {
