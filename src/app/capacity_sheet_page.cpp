@@ -118,8 +118,8 @@ void paint_capacity_page(QPainter& p, const QRectF& page, const CapacitySheet& s
   y += 6 * mm;
 
   QStringList given;
-  for (const GivenInput& g : s.inputs) given << g.label + QStringLiteral(" ") + g.text;
-  text_block(QStringLiteral("输入：") + given.join(QStringLiteral("，")), song(10), 1.5);
+  for (const GivenInput& g : s.inputs) given << g.label + QStringLiteral("：") + g.text;
+  text_block(QStringLiteral("输入　") + given.join(QStringLiteral("；")), song(10), 1.5);
   const QString materials = materials_text(s.input);
   if (!materials.isEmpty()) {
     text_block(QStringLiteral("材料"), song(11, true), 0.5);
