@@ -93,7 +93,12 @@ std::optional<CapacitySheet> capacity_sheet(const QString& title, const Reinforc
 void paint_capacity_page(QPainter& p, const QRectF& page, const CapacitySheet& s,
                          const QDate& date) {
   const double mm = p.device()->logicalDpiY() / 25.4;
-  const QRectF frame = page.adjusted(16 * mm, 14 * mm, -16 * mm, -14 * mm);
+  paint_capacity_page_in(p, page.adjusted(16 * mm, 14 * mm, -16 * mm, -14 * mm), s, date);
+}
+
+void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacitySheet& s,
+                            const QDate& date) {
+  const double mm = p.device()->logicalDpiY() / 25.4;
   double y = frame.top();
   p.save();
   p.setPen(Qt::black);

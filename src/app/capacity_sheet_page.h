@@ -37,6 +37,9 @@ std::optional<CapacitySheet> capacity_sheet(const QString& title, const Reinforc
 // loads with their ratios, both pictures, the method and the conventions.
 void paint_capacity_page(QPainter& painter, const QRectF& page, const CapacitySheet& sheet,
                          const QDate& date);
+// The same inside `frame`, the page within its margins.
+void paint_capacity_page_in(QPainter& painter, const QRectF& frame, const CapacitySheet& sheet,
+                            const QDate& date);
 
 // The method and the conventions as the sheet states them.
 QString method_text();

@@ -5,32 +5,25 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-#include <span>
+#include <functional>
 #include <vector>
 
 #include "calc/details.h"
-#include "calc/evaluation.h"
-#include "calc/shape.h"
-#include "procedure/field_store.h"
+#include "calc/evaluated_section.h"
+
+class QPrinter;
 
 namespace kolbrant::app {
 
-struct CapacitySheet;
-
-// One computed section, as the details window, its copy, the printer and the
-// PDF show it: the fields it was evaluated on and what the core made of them.
-struct Section {
-  const Shape* shape = nullptr;
-  FieldStore fields;
-  Evaluation evaluation;
-  std::vector<DetailRow> rows;
-
-  Section(const Shape& s, FieldStore f, Evaluation e);
-};
+// The details window, its copy, the printer and the PDF show any evaluated
+// section (calc/evaluated_section.h): a template's, a polygon's, any
+// geometry's.
+using Section = EvaluatedSection;
 
 // A value as the tables show it: five significant digits.
 QString shown(double value);
-// A value as a copy carries it: the shortest text that reads back exactly.
+// A value as a copy carries it: 15 significant digits, as kolbrant-calc
+// writes it, so that equal values read equal (an equal-leg L's ix and iy).
 QString full(double value);
 
 // "L1 = 600，L2 = 600，T1 = 180，T2 = 180"
@@ -43,23 +36,41 @@ QStringList flaw_lines(const Section& s);
 // axis is principal.
 QStringList note_lines(const Section& s);
 
-// The section to scale in `area`: the outline, the centroid, the centroidal
-// and principal axes, the equivalent rectangle and the dimension lines. The
-// same code draws on the screen, the printer and the PDF. `bars` (metres, in
-// the section's axes) are drawn as circles of their diameter.
-void paint_drawing(QPainter& painter, const QRectF& area, const Section& s,
-                   std::span<const Bar> bars = {});
+// The section to scale in `area` (app/section_painter.h): the same code
+// draws on the screen, the printer and the PDF.
+void paint_drawing(QPainter& painter, const QRectF& area, const Section& s);
 
-// The calculation sheet (计算书) on one page of `painter`'s device.
-void paint_sheet(QPainter& painter, const QRectF& page, const Section& s, const QDate& date,
-                 std::span<const Bar> bars = {});
+// The calculation sheet (计算书) of a section: its first page shows the
+// section, its properties and findings; a front end that knows more of the
+// section (reinforcement, capacity) adds pages after it:
+//
+//   Sheet sheet{section, date};
+//   sheet.more.push_back([](QPainter& p, const QRectF& frame, const Section& s) { … });
+//   write_pdf(path, sheet);  // or print_sheet(printer, sheet)
+//
+// Each further page is painted inside `frame`, the page within its margins.
+using SheetPage = std::function<void(QPainter&, const QRectF& frame, const Section&)>;
+struct Sheet {
+  const Section& section;
+  QDate date;
+  std::vector<SheetPage> more;  // the pages after the first, in order
+
+  int page_count() const { return 1 + static_cast<int>(more.size()); }
+};
+
+// One page of the sheet (0 the first) on `painter`'s device, `page` its whole area.
+void paint_sheet_page(QPainter& painter, const QRectF& page, const Sheet& sheet, int index);
+// Every page of the sheet on a printer, a new page between them.
+void print_sheet(QPrinter& printer, const Sheet& sheet);
+
+// The first page alone.
+void paint_sheet(QPainter& painter, const QRectF& page, const Section& s, const QDate& date);
 
 // Writes the sheet as an A4 PDF, through a temporary file renamed into place:
-// a failure leaves no file. One page, and a second with the reinforcement and
-// the capacity where `second` is given. Returns an empty string or what went
-// wrong, in the system's words.
-QString write_pdf(const QString& path, const Section& s, const QDate& date,
-                  std::span<const Bar> bars = {}, const CapacitySheet* second = nullptr);
+// a failure leaves no file. Returns an empty string or what went wrong, in
+// the system's words.
+QString write_pdf(const QString& path, const Sheet& sheet);
+QString write_pdf(const QString& path, const Section& s, const QDate& date);
 
 // The properties, checks and notes for the clipboard: tab-separated text and
 // an HTML table, with full-precision values.

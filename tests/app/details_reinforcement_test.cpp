@@ -46,7 +46,7 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
   click(w, "详细");
   DetailsWindow* d = w->details();
   ASSERT_NE(d, nullptr);
-  auto* tabs = d->findChild<QTabWidget*>("tabs");
+  auto* tabs = d->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);
   QStringList titles;
   for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
@@ -54,11 +54,10 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
 
   QTemporaryDir dir;
   const QString plain = dir.filePath("plain.pdf");
-  ASSERT_EQ(
-      write_pdf(plain, *d->section(), QDate(2026, 12, 13), d->reinforcement()->bars(), nullptr),
-      QString());
+  ASSERT_EQ(write_pdf(plain, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages()}),
+            QString());
   EXPECT_EQ(pdf_pages(plain).size(), 1);
-  EXPECT_FALSE(d->reinforcement()->sheet("L型截面"));
+  EXPECT_FALSE(d->reinforcement()->sheet());
 
   ReinforcementPanel* panel = d->reinforcement()->panel();
   choose(panel, RcKey::Concrete, "C30");
@@ -66,6 +65,9 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
   type(panel, RcKey::Bars, "12C20");
   type(panel, RcKey::N, "1500");
   EXPECT_EQ(d->reinforcement()->bars().size(), 12u);
+  // The drawing shows them: the window's section has them, in millimetres.
+  ASSERT_EQ(d->section()->millimetres.bars.size(), 12u);
+  EXPECT_EQ(d->section()->millimetres.bars[0].diameter, 20);
 
   CapacityTab* capacity = d->reinforcement()->capacity();
   capacity->model()->paste("N\tMx\tMy\n1200\t80\t30\n1500\t-90\t260\n",
@@ -76,14 +78,13 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
   w->field(Field::TL1)->setText("800");
   click(w, "计算");
   EXPECT_EQ(d->reinforcement()->bars().size(), 12u);
+  EXPECT_EQ(d->section()->millimetres.bars.size(), 12u);
   ASSERT_TRUE(capacity->figures());
 
-  const std::optional<CapacitySheet> second = d->reinforcement()->sheet("L型截面");
-  ASSERT_TRUE(second);
+  ASSERT_TRUE(d->reinforcement()->sheet());
   const QString sheet = dir.filePath("sheet.pdf");
-  ASSERT_EQ(
-      write_pdf(sheet, *d->section(), QDate(2026, 12, 13), d->reinforcement()->bars(), &*second),
-      QString());
+  ASSERT_EQ(write_pdf(sheet, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages()}),
+            QString());
   const QStringList pages = pdf_pages(sheet);
   ASSERT_EQ(pages.size(), 2);
   // The page's words without the blanks and line ends that wrapping put in.
@@ -108,7 +109,9 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
   type(panel, RcKey::Bars, "");
   type(panel, RcKey::N, "");
   EXPECT_TRUE(d->reinforcement()->bars().empty());
-  EXPECT_FALSE(d->reinforcement()->sheet("L型截面"));
+  EXPECT_TRUE(d->section()->millimetres.bars.empty());
+  EXPECT_FALSE(d->reinforcement()->sheet());
+  EXPECT_TRUE(d->sheet_pages().empty());
 }
 
 }  // namespace
