@@ -9,13 +9,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
+#include "app/print_preview.h"
 #include "app/qs.h"
 #include "app/reinforcement_tabs.h"
 #include "app/save_dialog.h"
@@ -291,16 +290,14 @@ void DetailsWindow::复制_Click() {
 
 void DetailsWindow::打印_Click() {
   if (!section_) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setFullPage(true);
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(QStringLiteral("打印预览 — 截面计算书"));
   const std::shared_ptr<const Section> section = section_;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, section](QPrinter* p) {
-    print_sheet(*p, Sheet{*section, QDate::currentDate(), sheet_pages()});
-  });
-  preview.exec();
+  const Sheet sheet{*section, QDate::currentDate(), sheet_pages()};
+  const QString error =
+      print_preview(this, QStringLiteral("打印预览 — 截面计算书"), sheet.page_count(),
+                    [&sheet](QPainter& painter, const QRectF& page, int index) {
+                      paint_sheet_page(painter, page, sheet, index);
+                    });
+  if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("打印"), error);
 }
 
 void DetailsWindow::导出PDF_Click() {

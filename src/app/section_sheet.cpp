@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTransform>
 
@@ -92,14 +91,6 @@ void paint_sheet_page(QPainter& p, const QRectF& page, const Sheet& sheet, int i
     p.save();
     sheet.more[k](p, frame_of(*p.device(), page), sheet.section);
     p.restore();
-  }
-}
-
-void print_sheet(QPrinter& printer, const Sheet& sheet) {
-  QPainter painter(&printer);
-  for (int k = 0; k < sheet.page_count(); ++k) {
-    if (k > 0) printer.newPage();
-    paint_sheet_page(painter, printer.pageRect(QPrinter::DevicePixel), sheet, k);
   }
 }
 

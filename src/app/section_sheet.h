@@ -11,7 +11,6 @@
 #include "calc/details.h"
 #include "calc/evaluated_section.h"
 
-class QPrinter;
 
 namespace kolbrant::app {
 
@@ -46,7 +45,7 @@ void paint_drawing(QPainter& painter, const QRectF& area, const Section& s);
 //
 //   Sheet sheet{section, date};
 //   sheet.more.push_back([](QPainter& p, const QRectF& frame, const Section& s) { … });
-//   write_pdf(path, sheet);  // or print_sheet(printer, sheet)
+//   write_pdf(path, sheet);  // or print_preview() page by page
 //
 // Each further page is painted inside `frame`, the page within its margins.
 using SheetPage = std::function<void(QPainter&, const QRectF& frame, const Section&)>;
@@ -60,8 +59,6 @@ struct Sheet {
 
 // One page of the sheet (0 the first) on `painter`'s device, `page` its whole area.
 void paint_sheet_page(QPainter& painter, const QRectF& page, const Sheet& sheet, int index);
-// Every page of the sheet on a printer, a new page between them.
-void print_sheet(QPrinter& printer, const Sheet& sheet);
 
 // The first page alone.
 void paint_sheet(QPainter& painter, const QRectF& page, const Section& s, const QDate& date);
