@@ -526,7 +526,7 @@ std::string with_owners(const std::string& text) {
     } else if (code(c) == "5" && after_start) {
       after_start = false;
       const auto found =
-          std::ranges::find_if(owner, [&](const auto& o) { return o.first == value; });
+          std::ranges::find(owner, value, &std::pair<std::string, std::string>::first);
       out += "330\n" + (found == owner.end() ? std::string("0") : found->second) + '\n';
     }
   }
