@@ -223,7 +223,9 @@ void paint_custom_sheet(QPainter& painter, const QRectF& page, const CustomSecti
   y += line / 2;
   painter.drawText(QPointF(body.left(), y), QStringLiteral("JGJ 149 检查"));
   y += line;
-  for (const QString& l : leg_lines(s) << qs(kEquivalentRectangleNote)) {
+  QStringList lines = leg_lines(s);
+  lines << qs(kEquivalentRectangleNote);
+  for (const QString& l : lines) {
     const QRectF box(body.left(), y - 4 * mm_px, body.width(), body.bottom() - y);
     const QRectF used = painter.boundingRect(box, Qt::TextWordWrap, l);
     painter.drawText(box, Qt::TextWordWrap, l);

@@ -490,7 +490,7 @@ bool CustomSectionWindow::import_file(const QString& path) {
   QTimer tick;
   tick.setInterval(50);
   connect(&tick, &QTimer::timeout, &progress, [&] {
-    if (cancel_requested_) cancel = true;
+    if (cancel_requested_ || progress.wasCanceled()) cancel = true;
     const std::uint64_t t = total.load();
     if (t > 0) progress.setValue(static_cast<int>(std::min<std::uint64_t>(done * 1000 / t, 999)));
   });
@@ -530,11 +530,19 @@ bool CustomSectionWindow::import_file(const QString& path) {
     report(no_loops(name, drawing, found));
     return false;
   }
+  if (std::ranges::all_of(found.loops, [](const cad::DxfLoop& l) { return l.self_intersecting; })) {
+    report(QStringLiteral("“%1”中的 %2 个闭合环都自相交（边相互交叉或接触），不能作为截面的轮廓。")
+               .arg(name)
+               .arg(found.loops.size()));
+    return false;
+  }
   drawing_ = std::move(drawing);
   mm_per_unit_ = per_unit;
   name_ = name;
   setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
   show_loops(std::move(found), QStringLiteral("导入 %1").arg(name));
+  // The corners are the drawing's, kept in its file: nothing typed to lose yet.
+  corners_->undo_stack()->setClean();
   return true;
 }
 
@@ -566,8 +574,6 @@ void CustomSectionWindow::show_loops(cad::DxfLoops found, const QString& text) {
   for (const cad::DxfNote& n : found.notes) notes << qs(n.message.chinese);
   const std::vector<std::size_t> chosen = cad::preselect(found);
   const std::size_t count = found.loops.size();
-  const bool all_crossed =
-      std::ranges::all_of(found.loops, [](const cad::DxfLoop& l) { return l.self_intersecting; });
   loops_->set_loops(std::move(found), chosen);
   drawing_info_->setText(QStringLiteral("%1：%2，图中 1 单位 = %3 mm，文字编码 %4，闭合环 %5 个")
                              .arg(name_, qs(drawing_->release))
@@ -577,13 +583,6 @@ void CustomSectionWindow::show_loops(cad::DxfLoops found, const QString& text) {
   notes_->setText(notes.join(QLatin1Char('\n')));
   notes_->setVisible(!notes.isEmpty());
   loop_box_->show();
-  if (all_crossed) {
-    report(QStringLiteral("“%1”中的 %2 个闭合环都自相交（边相互交叉或接触），不能作为截面的轮廓。")
-               .arg(name_)
-               .arg(count),
-           true);
-    return;
-  }
   corners_->undo_stack()->beginMacro(text);
   take_chosen_loops();
   corners_->undo_stack()->endMacro();
