@@ -14,9 +14,9 @@
 #include "app/fonts.h"
 #include "app/twips.h"
 #include "app/visible_focus.h"
+#include "app/window_design.h"
 #include "app/window_place.h"
 #include "calc/evaluation.h"
-#include "calc/window_design.h"
 
 namespace kolbrant::app {
 
@@ -47,7 +47,7 @@ CalculatorWindow::CalculatorWindow(const Shape& shape, FailureReporter report)
 }
 
 void CalculatorWindow::build() {
-  const WindowDesign& design = *shape_.window;
+  const WindowDesign& design = window_design(shape_);
   setObjectName(qs(design.name));
   setWindowTitle(qs(design.caption));
   setFont(song(9));  // group-box captions keep the window's font
@@ -117,7 +117,7 @@ void CalculatorWindow::build() {
 }
 
 void CalculatorWindow::set_tab_order() {
-  const WindowDesign& design = *shape_.window;
+  const WindowDesign& design = window_design(shape_);
   std::vector<std::pair<int, QWidget*>> stops;
   for (const FieldRow& row : design.fields) stops.emplace_back(row.tab, field(row.field));
   stops.emplace_back(design.compute_tab, compute_);
@@ -135,7 +135,7 @@ void CalculatorWindow::set_tab_order() {
 void CalculatorWindow::计算_Click() {
   FieldStore store;
   store.log_writes(false);  // the window shows the final texts only
-  for (const FieldRow& row : shape_.window->fields) {
+  for (const FieldRow& row : window_design(shape_).fields) {
     store.set_text(row.field, field(row.field)->text().toStdString());
   }
   const Evaluation e = evaluate(shape_, store);
@@ -149,7 +149,7 @@ void CalculatorWindow::计算_Click() {
     if (e.outcome.field && field(*e.outcome.field)) field(*e.outcome.field)->setFocus();
     return;
   }
-  for (const FieldRow& row : shape_.window->fields) {
+  for (const FieldRow& row : window_design(shape_).fields) {
     const QString text = QString::fromStdString(store.text(row.field));
     if (field(row.field)->text() != text) field(row.field)->setText(text);
   }
@@ -162,7 +162,7 @@ DetailsWindow* CalculatorWindow::details() const { return details_; }
 
 void CalculatorWindow::详细_Click() {
   if (!details_) {
-    details_ = new DetailsWindow(windowTitle(), this);
+    details_ = new DetailsWindow(qs(shape_.chinese_name), this);
     details_->show_section(last_);
   }
   details_->show();

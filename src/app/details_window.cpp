@@ -18,7 +18,6 @@
 
 #include "app/fonts.h"
 #include "cad/dxf_export.h"
-#include "calc/window_design.h"
 
 namespace kolbrant::app {
 
@@ -240,7 +239,7 @@ void DetailsWindow::导出PDF_Click() {
   if (!section_) return;
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString suggested = QDir(folder).filePath(
-      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->shape->window->caption)));
+      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->shape->chinese_name)));
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 PDF"), suggested,
                                                     QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
@@ -263,8 +262,8 @@ QString DetailsWindow::export_dxf(const QString& path) const {
 void DetailsWindow::导出DXF_Click() {
   if (!section_) return;
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder).filePath(
-      QStringLiteral("截面-%1.dxf").arg(qs(section_->shape->window->caption)));
+  const QString suggested =
+      QDir(folder).filePath(QStringLiteral("截面-%1.dxf").arg(qs(section_->shape->chinese_name)));
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 DXF"), suggested,
                                                     QStringLiteral("DXF 图形 (*.dxf)"));
   if (path.isEmpty()) return;

@@ -14,8 +14,8 @@
 #include "app/schedule_window.h"
 #include "app/twips.h"
 #include "app/visible_focus.h"
+#include "app/window_design.h"
 #include "app/window_place.h"
-#include "calc/window_design.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {
@@ -52,8 +52,8 @@ constexpr double kShapeButtonPoints = 10.5;
 std::vector<const Shape*> shapes_by_place() {
   std::vector<const Shape*> shapes(all_shapes().begin(), all_shapes().end());
   std::ranges::sort(shapes, [](const Shape* a, const Shape* b) {
-    const Rect& p = a->window->button_place;
-    const Rect& q = b->window->button_place;
+    const Rect& p = window_design(*a).button_place;
+    const Rect& q = window_design(*b).button_place;
     return std::pair(p.top, p.left) < std::pair(q.top, q.left);
   });
   return shapes;
@@ -85,7 +85,7 @@ MainWindow::MainWindow(FailureReporter report, SaveQuestion ask)
     return button;
   };
   for (const Shape* shape : shapes_by_place()) {
-    const WindowDesign& design = *shape->window;
+    const WindowDesign& design = window_design(*shape);
     QPushButton* button =
         add_button(qs(design.caption), qs(design.button), design.button_place, kShapeButtonPoints);
     connect(button, &QPushButton::clicked, this, [this, shape] { show_calculator(*shape); });

@@ -18,7 +18,6 @@
 #include "app/fonts.h"
 #include "calc/jgj149.h"
 #include "calc/units.h"
-#include "calc/window_design.h"
 
 namespace kolbrant::app {
 
@@ -345,8 +344,7 @@ void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate&
   p.setFont(song(10));
   const QRectF info(frame.left(), y, frame.width(), 6 * mm);
   p.drawText(info, Qt::AlignLeft | Qt::AlignTop,
-             QStringLiteral("截面：%1")
-                 .arg(qs(s.shape->window ? s.shape->window->caption : s.shape->name)));
+             QStringLiteral("截面：%1").arg(qs(s.shape->chinese_name)));
   p.drawText(info, Qt::AlignRight | Qt::AlignTop,
              QStringLiteral("日期：%1").arg(date.toString(Qt::ISODate)));
   y += 6 * mm;
@@ -432,7 +430,7 @@ QString write_pdf(const QString& path, const Section& s, const QDate& date) {
 }
 
 QString as_tsv(const Section& s) {
-  QString out = QStringLiteral("%1\n特性\t符号\t数值\t单位\n").arg(qs(s.shape->window->caption));
+  QString out = QStringLiteral("%1\n特性\t符号\t数值\t单位\n").arg(qs(s.shape->chinese_name));
   for (const DetailRow& row : s.rows) {
     out += QStringLiteral("%1\t%2\t%3\t%4\n")
                .arg(qs(row.chinese), qs(row.symbol), value_cell(row, full, false), qs(row.unit));
@@ -449,7 +447,7 @@ QString as_html(const Section& s) {
                     "<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\">"
                     "<tr><th colspan=\"4\">%1</th></tr>"
                     "<tr><th>特性</th><th>符号</th><th>数值</th><th>单位</th></tr>")
-                    .arg(qs(s.shape->window->caption).toHtmlEscaped());
+                    .arg(qs(s.shape->chinese_name).toHtmlEscaped());
   for (const DetailRow& row : s.rows) {
     out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
                .arg(qs(row.chinese).toHtmlEscaped(), qs(row.symbol).toHtmlEscaped(),

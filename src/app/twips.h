@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "calc/window_design.h"
+#include "app/window_design.h"
 
 namespace kolbrant::app {
 

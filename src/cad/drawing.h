@@ -10,19 +10,25 @@
 namespace kolbrant::cad {
 
 // The layers of a drawing, by what they hold.
-enum class Layer { Section, CentroidalAxes, PrincipalAxes, Dimensions };
+enum class Layer { Section, CentroidalAxes, PrincipalAxes, Dimensions, Bars };
 
-// "截面", "形心轴", "主轴", "尺寸".
+// "截面", "形心轴", "主轴", "尺寸", "钢筋".
 std::string_view layer_name(Layer layer);
 
 inline constexpr Layer kDrawingLayers[] = {Layer::Section, Layer::CentroidalAxes,
-                                           Layer::PrincipalAxes, Layer::Dimensions};
+                                           Layer::PrincipalAxes, Layer::Dimensions, Layer::Bars};
 
 // What a drawing is made of, in millimetres. Texts are UTF-8; angles in
 // degrees, counter-clockwise.
 struct ClosedPolyline {
   Layer layer;
   std::vector<SectionPoint> corners;
+};
+// A bar, as a circle of its diameter.
+struct Circle {
+  Layer layer;
+  SectionPoint centre;
+  double radius;
 };
 struct Mark {
   Layer layer;
@@ -62,8 +68,8 @@ struct LinearDimension {
   double scale;  // of the dimension style, whose sizes suit a text 2.5 high
 };
 
-using Entity =
-    std::variant<ClosedPolyline, Mark, Segment, Label, Paragraphs, BlockInsert, LinearDimension>;
+using Entity = std::variant<ClosedPolyline, Circle, Mark, Segment, Label, Paragraphs, BlockInsert,
+                            LinearDimension>;
 
 struct Block {
   std::string name;

@@ -35,7 +35,20 @@ ExportProblem not_finite() {
 
 }  // namespace
 
-Sketched sketch_section(const Shape& shape, const FieldStore& fields, const Evaluation& e) {
+namespace {
+
+// The bars, in metres in the geometry's axes, added to its drawing in millimetres.
+void add_bars(SectionGeometry& mm, std::span<const Bar> bars) {
+  for (const Bar& b : bars) {
+    mm.bars.push_back(
+        {{millimetres(b.centre.u), millimetres(b.centre.v)}, millimetres(b.diameter)});
+  }
+}
+
+}  // namespace
+
+Sketched sketch_section(const Shape& shape, const FieldStore& fields, const Evaluation& e,
+                        std::span<const Bar> bars) {
   if (!e.ok()) {
     const std::string number = std::to_string(kolbrant::number(*e.outcome.failure));
     return ExportProblem{ExportProblem::Kind::Failed,
@@ -56,7 +69,8 @@ Sketched sketch_section(const Shape& shape, const FieldStore& fields, const Eval
 
   // The geometry's formulas hold in any unit: in millimetres the corners are
   // the typed numbers themselves.
-  const SectionGeometry mm = shape.geometry(*e.outcome.millimetres);
+  SectionGeometry mm = shape.geometry(*e.outcome.millimetres);
+  add_bars(mm, bars);
   if (mm.polygons.empty()) return no_area();
   if (mm.polygons.size() > 1 || !mm.polygons.front().holes.empty()) return not_one_piece();
   if (!e.properties) return not_finite();
@@ -77,6 +91,7 @@ SectionSketch sketch_geometry(const SectionGeometry& mm, std::string title,
       .properties = std::move(properties),
       .corners = {},
       .holes = {},
+      .bars = {},
       .centroid = moved({millimetres(p.u), millimetres(p.v)}),
       .theta = p.theta,
       .dimensions = std::move(dimensions),
@@ -87,6 +102,7 @@ SectionSketch sketch_geometry(const SectionGeometry& mm, std::string title,
     std::vector<SectionPoint>& corners = sketch.holes.emplace_back();
     for (const SectionPoint& q : hole) corners.push_back(moved(q));
   }
+  for (const Bar& b : mm.bars) sketch.bars.push_back({moved(b.centre), b.diameter});
   for (DimensionLine& d : sketch.dimensions) {
     d.from = moved(d.from);
     d.to = moved(d.to);
@@ -170,16 +186,19 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
 
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape, const FieldStore& fields,
-                                                const Evaluation& evaluation) {
-  Sketched sketched = sketch_section(shape, fields, evaluation);
+                                                const Evaluation& evaluation,
+                                                std::span<const Bar> bars) {
+  Sketched sketched = sketch_section(shape, fields, evaluation, bars);
   if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
   return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
 }
 
-Sketched sketch_polygon(const PolygonEvaluation& e) {
+Sketched sketch_polygon(const PolygonEvaluation& e, std::span<const Bar> bars) {
   if (!e.ok()) return ExportProblem{ExportProblem::Kind::Failed, e.chinese, e.english};
   if (e.millimetres.polygons.size() != 1) return not_one_piece();
-  return sketch_geometry(e.millimetres, "多边形截面",
+  SectionGeometry mm = e.millimetres;
+  add_bars(mm, bars);
+  return sketch_geometry(mm, "多边形截面",
                          {"A = " + std::string(e.results[0].text()) + " m2",
                           "Ix = " + std::string(e.results[3].text()) + " m4",
                           "Iy = " + std::string(e.results[4].text()) + " m4"},
@@ -187,21 +206,25 @@ Sketched sketch_polygon(const PolygonEvaluation& e) {
 }
 
 std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
-                                                const PolygonEvaluation& evaluation) {
-  Sketched sketched = sketch_polygon(evaluation);
+                                                const PolygonEvaluation& evaluation,
+                                                std::span<const Bar> bars) {
+  Sketched sketched = sketch_polygon(evaluation, bars);
   if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
   return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
 }
 
 ScheduleSection schedule_section(std::string id, const ScheduleRow& row) {
+  const std::span<const Bar> bars = row.reinforced()
+                                        ? std::span<const Bar>(row.reinforced()->geometry.bars)
+                                        : std::span<const Bar>();
   if (const PolygonEvaluation* polygon = row.polygon()) {
-    return {std::move(id), sketch_polygon(*polygon)};
+    return {std::move(id), sketch_polygon(*polygon, bars)};
   }
   if (row.shape() == nullptr) {
     return {std::move(id), ExportProblem{ExportProblem::Kind::Failed, "截面形状无法识别",
                                          "no shape of that name"}};
   }
-  return {std::move(id), sketch_section(*row.shape(), row.fields(), row.evaluation())};
+  return {std::move(id), sketch_section(*row.shape(), row.fields(), row.evaluation(), bars)};
 }
 
 ScheduleSection schedule_section(std::string id, const Shape& shape,

@@ -33,10 +33,13 @@ struct ExportProblem {
 };
 
 // What the drawing of a section shows, or why the section cannot be drawn:
-// from the fields and the evaluation that evaluate() left them with.
+// from the fields and the evaluation that evaluate() left them with, and its
+// bars (rc/reinforced_section.h: in metres in the geometry's axes), each a
+// circle of its diameter on layer 钢筋.
 std::variant<SectionSketch, ExportProblem> sketch_section(const Shape& shape,
                                                           const FieldStore& fields,
-                                                          const Evaluation& evaluation);
+                                                          const Evaluation& evaluation,
+                                                          std::span<const Bar> bars = {});
 
 // Writes the drawing of one section as DXF, in millimetres with the origin
 // at the lower left corner of the outline: the outline as one closed
@@ -52,15 +55,18 @@ std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& fil
 
 // The drawing of a polygon: its outline and its holes as closed polylines, no
 // dimension lines; or why it cannot be drawn, in the words of its evaluation.
-std::variant<SectionSketch, ExportProblem> sketch_polygon(const PolygonEvaluation& evaluation);
+std::variant<SectionSketch, ExportProblem> sketch_polygon(const PolygonEvaluation& evaluation,
+                                                          std::span<const Bar> bars = {});
 std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
-                                                const PolygonEvaluation& evaluation);
+                                                const PolygonEvaluation& evaluation,
+                                                std::span<const Bar> bars = {});
 
 // The same for a section already evaluated, as a window holds it: `fields` as
 // evaluate() left them.
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape, const FieldStore& fields,
-                                                const Evaluation& evaluation);
+                                                const Evaluation& evaluation,
+                                                std::span<const Bar> bars = {});
 
 // The drawing of a section from its geometry in millimetres (one polygon; its
 // holes drawn too), moved so that the lower left corner of its outline is the
@@ -77,7 +83,8 @@ struct ScheduleSection {
   std::variant<SectionSketch, ExportProblem> section;
 };
 
-// A row as it was computed: its drawing made from its one evaluation.
+// A row as it was computed: its drawing made from its one evaluation, with
+// its bars where it has any.
 ScheduleSection schedule_section(std::string id, const ScheduleRow& row);
 
 // A row from its inputs as typed, for a caller that has not computed it.

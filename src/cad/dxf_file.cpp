@@ -27,10 +27,9 @@ struct LayerLook {
   const char* linetype;
 };
 constexpr LayerLook kLooks[] = {
-    {Layer::Section, 7, "CONTINUOUS"},
-    {Layer::CentroidalAxes, 1, "CENTER"},
-    {Layer::PrincipalAxes, 6, "CENTER"},
-    {Layer::Dimensions, 3, "CONTINUOUS"},
+    {Layer::Section, 7, "CONTINUOUS"},   {Layer::CentroidalAxes, 1, "CENTER"},
+    {Layer::PrincipalAxes, 6, "CENTER"}, {Layer::Dimensions, 3, "CONTINUOUS"},
+    {Layer::Bars, 1, "CONTINUOUS"},
 };
 
 DL_Attributes attributes(Layer layer) {
@@ -119,6 +118,9 @@ class Writer {
       add(s->to);
     } else if (const auto* p = std::get_if<ClosedPolyline>(&e)) {
       for (const SectionPoint& c : p->corners) add(c);
+    } else if (const auto* c = std::get_if<Circle>(&e)) {
+      add({c->centre.u - c->radius, c->centre.v - c->radius});
+      add({c->centre.u + c->radius, c->centre.v + c->radius});
     } else if (const auto* i = std::get_if<BlockInsert>(&e)) {
       for (const Block& b : drawing_.blocks) {
         if (b.name != i->block) continue;
@@ -271,6 +273,9 @@ class Writer {
                        attributes(p.layer));
     for (const SectionPoint& c : p.corners) dxf_.writeVertex(dw_, DL_VertexData(c.u, c.v, 0, 0));
     dxf_.writePolylineEnd(dw_);
+  }
+  void write(const Circle& c) {
+    dxf_.writeCircle(dw_, DL_CircleData(c.centre.u, c.centre.v, 0, c.radius), attributes(c.layer));
   }
   void write(const Mark& m) {
     dxf_.writePoint(dw_, DL_PointData(m.at.u, m.at.v, 0), attributes(m.layer));

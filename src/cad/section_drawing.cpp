@@ -19,6 +19,8 @@ std::string_view layer_name(Layer layer) {
       return "主轴";
     case Layer::Dimensions:
       return "尺寸";
+    case Layer::Bars:
+      return "钢筋";
   }
   return "0";
 }
@@ -80,6 +82,8 @@ class SectionPainter {
     for (const std::vector<SectionPoint>& hole : sketch_.holes) {
       into_.push_back(ClosedPolyline{Layer::Section, hole});
     }
+    for (const Bar& bar : sketch_.bars)
+      into_.push_back(Circle{Layer::Bars, bar.centre, bar.diameter / 2});
     axes();
     for (const DimensionLine& d : sketch_.dimensions) dimension(d);
     paragraphs();

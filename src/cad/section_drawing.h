@@ -16,6 +16,7 @@ struct SectionSketch {
   std::vector<std::string> properties;           // "A = 0.1836 m2", one a line
   std::vector<SectionPoint> corners;             // counter-clockwise
   std::vector<std::vector<SectionPoint>> holes;  // clockwise
+  std::vector<Bar> bars;                         // centres and diameters
   SectionPoint centroid;
   double theta;  // degrees from X to the axis of I1, counter-clockwise
   std::vector<DimensionLine> dimensions;

@@ -85,7 +85,13 @@ PolygonEvaluation evaluate_polygon(const PolygonTexts& texts) {
     }
     (r == 0 ? mm.outer : mm.holes.emplace_back()) = std::get<Ring>(std::move(read));
   }
-  auto normal = checked(SectionGeometry{{std::move(mm)}, {}});
+  return evaluate_polygon(SectionGeometry{{std::move(mm)}, {}});
+}
+
+PolygonEvaluation evaluate_polygon(SectionGeometry corners) {
+  PolygonEvaluation e;
+  corners.bars.clear();
+  auto normal = checked(corners);
   if (const auto* problem = std::get_if<GeometryProblem>(&normal)) {
     e.chinese = problem->chinese;
     e.english = problem->english;

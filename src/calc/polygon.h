@@ -56,6 +56,10 @@ struct PolygonEvaluation {
 
 PolygonEvaluation evaluate_polygon(const PolygonTexts& texts);
 
+// The same for corners already read, in millimetres (a drawing's loops): any
+// running sense, bars left out.
+PolygonEvaluation evaluate_polygon(SectionGeometry corners);
+
 // The FIELD=TEXT arguments of a polygon (outline=…, hole=… as often as it
 // has holes), or what is wrong with them as a usage message names it: a
 // field that is none, the outline missing or given twice, a list that is no

@@ -1,6 +1,7 @@
 #include "calc/schedule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calc/column_names.h"
 #include "calc/evaluation_text.h"
@@ -8,10 +9,6 @@
 namespace kolbrant {
 
 namespace {
-
-constexpr std::size_t kJgj149Column = kResults.size() + kExtended.size();
-constexpr std::size_t kWarningColumn = kJgj149Column + 1;
-constexpr std::size_t kErrorColumn = kWarningColumn + 1;
 
 std::string_view trimmed(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t");
@@ -88,10 +85,28 @@ std::optional<std::size_t> hole_named(std::string_view s) {
 
 std::string_view result_column_name(std::size_t column) {
   if (column < kResults.size()) return name(kResults[column].field);
-  column -= kResults.size();
-  if (column < kExtended.size()) return kExtended[column].name;
-  if (column == kExtended.size()) return "jgj149";
-  return column == kExtended.size() + 1 ? "warning" : "error";
+  if (column < kAxialColumn) return kExtended[column - kResults.size()].name;
+  if (column < kFindingsColumn) return kAxialLines[column - kAxialColumn].name;
+  switch (column) {
+    case kFindingsColumn:
+      return "findings";
+    case kRatioColumn:
+      return "ratio";
+    case kGoverningColumn:
+      return "governing";
+    case kJgj149Column:
+      return "jgj149";
+    case kWarningColumn:
+      return "warning";
+    default:
+      return "error";
+  }
+}
+
+ResultGroup result_group(std::size_t column) {
+  if (column >= kAxialColumn && column <= kFindingsColumn) return ResultGroup::Reinforcement;
+  if (column == kRatioColumn || column == kGoverningColumn) return ResultGroup::Capacity;
+  return ResultGroup::Section;
 }
 
 ScheduleColumns read_header(std::span<const std::string> header) {
@@ -138,6 +153,46 @@ ScheduleColumns read_header(std::span<const std::string> header) {
       hole_meaning = "hole " + std::to_string(*hole + 1);
       meaning = hole_meaning;
       c.cells[i] = {ColumnRole::Hole, *hole};
+    } else if (column_kind(cell)) {
+      continue;  // an id, a storey, a note: the user's own
+    } else if (const RcKeyLookup rc = rc_key_named(cell); rc.key || rc.wrong_unit) {
+      if (!rc.key) {
+        throw HeaderError{"column " + quoted(header[i]) +
+                              " names a reinforcement input in a unit it is not given in",
+                          "列" + chinese_quoted(header[i]) + "的单位不是该配筋输入项的单位"};
+      }
+      const auto k = static_cast<std::size_t>(*rc.key);
+      slot = &c.reinforcement[k];
+      meaning = names_of(*rc.key).latin;
+      c.cells[i] = {ColumnRole::Reinforcement, k};
+    } else if (const std::optional<LoadKey> load = load_key_named(cell)) {
+      const auto component = static_cast<std::size_t>(load->component);
+      if (load->load == 0 && load->component == LoadComponent::N) {
+        slot = &c.reinforcement[static_cast<std::size_t>(RcKey::N)];
+        meaning = "N";
+        c.cells[i] = {ColumnRole::Reinforcement, static_cast<std::size_t>(RcKey::N)};
+      } else {
+        if (c.loads.size() <= load->load) c.loads.resize(load->load + 1);
+        slot = &c.loads[load->load][component];
+        hole_meaning = std::string(component == 0   ? "N"
+                                   : component == 1 ? "Mx"
+                                                    : "My") +
+                       (load->load == 0 ? "" : std::to_string(load->load + 1));
+        meaning = hole_meaning;
+        c.cells[i] = {ColumnRole::Load, 3 * load->load + component};
+      }
+    } else if (same_ignoring_case(cell, "file")) {
+      slot = &c.file;
+      meaning = "file";
+      c.cells[i] = {ColumnRole::File, 0};
+    } else if (same_ignoring_case(cell, "layer")) {
+      slot = &c.layer;
+      meaning = "layer";
+      c.cells[i] = {ColumnRole::Layer, 0};
+    } else if (same_ignoring_case(cell, "loop")) {
+      slot = &c.loop;
+      meaning = "loop";
+      c.cells[i] = {ColumnRole::Loop, 0};
     } else if (input.looks_like_input) {
       throw HeaderError{
           "column " + quoted(header[i]) +
@@ -162,8 +217,19 @@ ScheduleColumns read_header(std::span<const std::string> header) {
   for (const std::optional<std::size_t>& column : hole_slots) {
     if (column) c.holes.push_back(*column);
   }
+  c.has_reinforcement =
+      std::ranges::any_of(c.reinforcement, [](const auto& column) { return column.has_value(); });
+  if (c.has_reinforcement || !c.loads.empty()) {
+    for (const std::string& cell : header) c.names.emplace_back(trimmed(cell));
+  }
+  c.has_loads = !c.loads.empty();
+  if (c.has_loads) c.loads.resize(std::max<std::size_t>(c.loads.size(), 1));
   for (std::size_t r = 0; r < kResultColumnCount; ++r) {
-    if (!c.results[r]) c.appended.push_back(r);
+    const ResultGroup group = result_group(r);
+    const bool written = group == ResultGroup::Section ||
+                         (group == ResultGroup::Reinforcement && c.has_reinforcement) ||
+                         (group == ResultGroup::Capacity && c.has_loads);
+    if (!c.results[r] && written) c.appended.push_back(r);
   }
   return c;
 }
@@ -185,7 +251,8 @@ std::string_view output_header(const ScheduleColumns& columns, std::span<const s
   return result_column_name(columns.appended[column - columns.count]);
 }
 
-ScheduleRow::ScheduleRow(std::span<const Shape* const> shapes) : shapes_(shapes) {
+ScheduleRow::ScheduleRow(std::span<const Shape* const> shapes, DrawingReader drawings)
+    : shapes_(shapes), drawings_(std::move(drawings)) {
   fields_.log_writes(false);  // a row needs only its texts
 }
 
@@ -193,60 +260,188 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   const auto cell_at = [&](std::size_t i) -> std::string_view {
     return i < cells.size() ? std::string_view(cells[i]) : std::string_view();
   };
+  const auto optional_cell = [&](const std::optional<std::size_t>& column) {
+    return column ? cell_at(*column) : std::string_view();
+  };
   warning_.clear();
   jgj149_.clear();
   evaluation_ = {};
   shape_ = nullptr;
   is_polygon_ = false;
+  reinforcement_problem_.chinese.clear();
+  reinforcement_problem_.english.clear();
+  reinforced_given_ = false;
+  capacity_.reset();
   if (cells.size() > columns.count) {
     error_ =
         std::to_string(cells.size()) + " cells, the header has " + std::to_string(columns.count);
     return;
   }
   const std::string_view shape_cell = trimmed(cell_at(*columns.shape));
-  if (names_polygon(shape_cell)) {
+  const bool drawing = same_ignoring_case(shape_cell, kDrawingShapeName);
+  if (drawing || names_polygon(shape_cell)) {
     is_polygon_ = true;
-    polygon_texts_.outline = columns.outline ? cell_at(*columns.outline) : "";
-    polygon_texts_.holes.clear();
-    for (std::size_t column : columns.holes) {  // an empty cell is no hole
-      if (!trimmed(cell_at(column)).empty()) polygon_texts_.holes.emplace_back(cell_at(column));
+    if (drawing) {
+      std::variant<SectionGeometry, RowProblem> read =
+          RowProblem{"本程序在此不读取 DXF 图形", "drawings are not read here"};
+      if (!columns.file) {
+        read = RowProblem{"shape 为 dxf 的行需要 file 列（DXF 文件，相对于柱表所在的文件夹）",
+                          "a dxf row needs a file column (the drawing, relative to the "
+                          "schedule's folder)"};
+      } else if (drawings_) {
+        read = drawings_({trimmed(cell_at(*columns.file)), trimmed(optional_cell(columns.layer)),
+                          trimmed(optional_cell(columns.loop))});
+      }
+      if (auto* problem = std::get_if<RowProblem>(&read)) {
+        polygon_ = {};
+        polygon_.chinese = std::move(problem->chinese);
+        polygon_.english = std::move(problem->english);
+      } else {
+        polygon_ = evaluate_polygon(std::get<SectionGeometry>(std::move(read)));
+      }
+    } else {
+      polygon_texts_.outline = optional_cell(columns.outline);
+      polygon_texts_.holes.clear();
+      for (std::size_t column : columns.holes) {  // an empty cell is no hole
+        if (!trimmed(cell_at(column)).empty()) polygon_texts_.holes.emplace_back(cell_at(column));
+      }
+      polygon_ = evaluate_polygon(polygon_texts_);
     }
-    polygon_ = evaluate_polygon(polygon_texts_);
     if (polygon_.ok()) {
       for (std::size_t i = 0; i < kExtended.size(); ++i) {
         extended_[i] = number_text(reported(kExtended[i], *polygon_.properties));
       }
     }
     error_ = polygon_.english;
-    return;
-  }
-  shape_ = shape_named(shapes_, shape_cell);
-  if (shape_ == nullptr) {
-    error_ = shape_cell.empty() ? "unknown shape" : "unknown shape " + safe_text(shape_cell);
-    return;
-  }
-  set_defaults(*shape_, fields_);
-  for (const Input& input : shape_->inputs) {
-    if (const std::optional<std::size_t> column = columns.inputs[index(input.field)]) {
-      fields_.set_text(input.field, cell_at(*column));
+  } else {
+    shape_ = shape_named(shapes_, shape_cell);
+    if (shape_ == nullptr) {
+      error_ = shape_cell.empty() ? "unknown shape" : "unknown shape " + safe_text(shape_cell);
+      return;
     }
-  }
-  evaluation_ = evaluate(*shape_, fields_);
-  if (evaluation_.properties) {
-    for (std::size_t i = 0; i < kExtended.size(); ++i) {
-      extended_[i] = number_text(reported(kExtended[i], *evaluation_.properties));
+    set_defaults(*shape_, fields_);
+    for (const Input& input : shape_->inputs) {
+      if (const std::optional<std::size_t> column = columns.inputs[index(input.field)]) {
+        fields_.set_text(input.field, cell_at(*column));
+      }
     }
+    evaluation_ = evaluate(*shape_, fields_);
+    if (evaluation_.properties) {
+      for (std::size_t i = 0; i < kExtended.size(); ++i) {
+        extended_[i] = number_text(reported(kExtended[i], *evaluation_.properties));
+      }
+    }
+    if (evaluation_.checks) summary_text(*evaluation_.checks, jgj149_);
+    warning_ = warning_text(evaluation_.flaws);
+    error_ = failure_cell(evaluation_);
   }
-  if (evaluation_.checks) summary_text(*evaluation_.checks, jgj149_);
-  warning_ = warning_text(evaluation_.flaws);
-  error_ = failure_cell(evaluation_);
+  if (columns.has_reinforcement || columns.has_loads) compute_reinforcement(columns, cells);
+}
+
+void ScheduleRow::compute_reinforcement(const ScheduleColumns& columns,
+                                        std::span<const std::string> cells) {
+  const auto cell_at = [&](std::size_t i) -> std::string_view {
+    return i < cells.size() ? std::string_view(cells[i]) : std::string_view();
+  };
+  const auto fail = [&](std::string chinese, std::string english) {
+    reinforcement_problem_.chinese = std::move(chinese);
+    reinforcement_problem_.english = std::move(english);
+    if (error_.empty()) error_ = reinforcement_problem_.english;
+  };
+  const auto n_column = columns.reinforcement[static_cast<std::size_t>(RcKey::N)];
+
+  // The loads first: with loads, N is the first load's axial force, of any
+  // sign, and only a compression gives the axial results.
+  loads_.clear();
+  std::optional<double> compression;
+  for (std::size_t l = 0; l < columns.loads.size(); ++l) {
+    Load load{0, 0, 0};
+    bool given = false;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::optional<std::size_t> column = l == 0 && c == 0 ? n_column : columns.loads[l][c];
+      if (!column || trimmed(cell_at(*column)).empty()) continue;
+      const auto value = read_load_value(columns.names[*column], cell_at(*column));
+      if (const auto* problem = std::get_if<LoadProblem>(&value)) {
+        return fail(problem->chinese, problem->english);
+      }
+      (c == 0 ? load.N : c == 1 ? load.Mx : load.My) = std::get<double>(value);
+      given = true;
+    }
+    if (!given) continue;
+    if (l == 0 && load.N > 0) compression = load.N;
+    loads_.push_back(load);
+  }
+
+  pairs_.clear();
+  bool any = false;
+  for (std::size_t k = 0; k < columns.reinforcement.size(); ++k) {
+    if (!columns.reinforcement[k]) continue;
+    if (k == static_cast<std::size_t>(RcKey::N) && columns.has_loads) continue;
+    const std::string_view value = cell_at(*columns.reinforcement[k]);
+    any = any || !trimmed(value).empty();
+    pairs_.push_back({columns.names[*columns.reinforcement[k]], value});
+  }
+  if (!any && loads_.empty()) return;  // a row without reinforcement
+  ReadReinforcement read = read_reinforcement(pairs_);
+  if (!read.problems.empty()) {
+    return fail(std::move(read.problems.front().chinese), std::move(read.problems.front().english));
+  }
+  if (compression) read.input.N = compression;
+  if (!section_ok()) return;
+
+  const std::optional<SectionConcrete> concrete =
+      is_polygon_ ? concrete_of(polygon_) : concrete_of(*shape_, evaluation_);
+  if (!concrete) return;  // inputs that describe no real section: warning says so
+  reinforce(*concrete, read.input, reinforced_);
+  reinforced_given_ = true;
+  const AxialResults& r = reinforced_.reinforcement.results;
+  for (std::size_t i = 0; i < kAxialLines.size(); ++i) {
+    const std::optional<double>& value = r.*kAxialLines[i].member;
+    axial_[i] = value && std::isfinite(*value) ? number_text(*value) : NumberText{};
+  }
+  findings_.clear();
+  for (const AxialFinding& f : r.findings) {
+    if (!findings_.empty()) findings_ += "; ";
+    findings_ += english_text(f);
+  }
+  const auto bars_column = columns.reinforcement[static_cast<std::size_t>(RcKey::Bars)];
+  const std::string_view bars_name = bars_column ? columns.names[*bars_column] : "bars";
+  if (const auto& refused = reinforced_.reinforcement.refused) {
+    return fail(chinese_text(*refused, bars_name), english_text(*refused, bars_name));
+  }
+  if (loads_.empty()) return;
+  auto section = capacity_section(reinforced_, *concrete, read.input);
+  if (const auto* problem = std::get_if<CapacityProblem>(&section)) {
+    return fail(problem->chinese, problem->english);
+  }
+  auto check = std::get<CapacitySection>(section).check(loads_);
+  if (const auto* refusal = std::get_if<CapacityRefusal>(&check)) {
+    const std::string why = describe(*refusal);
+    return fail(why, why);
+  }
+  capacity_ = std::get<CapacityCheck>(std::move(check));
+  const double governing = capacity_->loads[capacity_->governing].ratio;
+  ratio_ = std::isfinite(governing) ? std::string(number_text(governing).text()) : "inf";
+  governing_ = std::to_string(capacity_->governing + 1);
+}
+
+std::optional<double> ScheduleRow::ratio() const {
+  if (!capacity_ || capacity_->loads.empty()) return std::nullopt;
+  return capacity_->loads[capacity_->governing].ratio;
 }
 
 std::string_view ScheduleRow::cell(std::size_t column) const {
   if (column == kJgj149Column) return jgj149_;
   if (column == kWarningColumn) return warning_;
   if (column == kErrorColumn) return error_;
-  if (!ok()) return "";
+  if (column >= kAxialColumn && column < kJgj149Column) {
+    if (!reinforced_given_) return "";
+    if (column < kFindingsColumn) return axial_[column - kAxialColumn].text();
+    if (column == kFindingsColumn) return findings_;
+    if (!capacity_) return "";
+    return column == kRatioColumn ? std::string_view(ratio_) : std::string_view(governing_);
+  }
+  if (!section_ok()) return "";
   if (is_polygon_) {
     return column < kResults.size() ? polygon_.results[column].text()
                                     : extended_[column - kResults.size()].text();
@@ -263,7 +458,7 @@ bool ScheduleColumns::holds_numbers(std::size_t column) const {
   } else if (cells[column].role == ColumnRole::Result) {
     result = cells[column].index;
   }
-  return result < kResults.size() + kExtended.size();
+  return result < kFindingsColumn || result == kRatioColumn || result == kGoverningColumn;
 }
 
 std::string_view ScheduleRow::output_cell(const ScheduleColumns& columns,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,10 @@
 #include "calc/shape.h"
 #include "procedure/field_store.h"
 #include "procedure/number_text.h"
+#include "rc/capacity.h"
+#include "rc/load_input.h"
+#include "rc/reinforced_section.h"
+#include "rc/reinforcement_input.h"
 
 namespace kolbrant {
 
@@ -23,19 +28,42 @@ namespace kolbrant {
 // its holes from the `hole`, `hole2`, `hole3`… columns (calc/polygon.h).
 
 // The result columns, in the order they follow a row's own cells: the
-// window's results, the properties from the outline, the JGJ 149 findings
-// that do not hold (jgj149), the flaws (warning) and the failure (error).
-inline constexpr std::size_t kResultColumnCount = kResults.size() + kExtended.size() + 3;
+// window's results, the properties from the outline, the reinforcement's
+// results (As … N_Nu, then its findings), the capacity's (the governing
+// load's ratio and its number), the JGJ 149 findings that do not hold
+// (jgj149), the flaws (warning) and the failure (error). The reinforcement's
+// columns are written only for a schedule with a reinforcement input column,
+// the capacity's only for one with a load's moment column; without them a
+// schedule is written as it was before they existed.
+inline constexpr std::size_t kAxialColumn = kResults.size() + kExtended.size();
+inline constexpr std::size_t kFindingsColumn = kAxialColumn + kAxialLines.size();
+inline constexpr std::size_t kRatioColumn = kFindingsColumn + 1;
+inline constexpr std::size_t kGoverningColumn = kRatioColumn + 1;
+inline constexpr std::size_t kJgj149Column = kGoverningColumn + 1;
+inline constexpr std::size_t kWarningColumn = kJgj149Column + 1;
+inline constexpr std::size_t kErrorColumn = kWarningColumn + 1;
+inline constexpr std::size_t kResultColumnCount = kErrorColumn + 1;
 std::string_view result_column_name(std::size_t column);
+// Those written whatever the header names: A … Wy_right, jgj149, warning, error.
+inline constexpr std::size_t kSectionResultColumnCount = kAxialColumn + 3;
+
+// Which inputs a result column needs in the header to be written.
+enum class ResultGroup { Section, Reinforcement, Capacity };
+ResultGroup result_group(std::size_t column);
 
 // What a header cell makes of its column.
 enum class ColumnRole {
-  PassThrough,  // kept as it is
-  Shape,        // the shape's name
-  Input,        // an input: TL1, L1 or L1(mm), in any case, blanks around
-  Result,       // a result column of a computed file, computed again in place
-  Outline,      // a polygon's corners: outline
-  Hole,         // one of its holes: hole (hole1), hole2, hole3…
+  PassThrough,    // kept as it is
+  Shape,          // the shape's name
+  Input,          // an input: TL1, L1 or L1(mm), in any case, blanks around
+  Result,         // a result column of a computed file, computed again in place
+  Outline,        // a polygon's corners: outline
+  Hole,           // one of its holes: hole (hole1), hole2, hole3…
+  Reinforcement,  // a reinforcement input (rc/reinforcement_input.h), index the RcKey
+  Load,   // a load's Mx or My, or the N of a load after the first: index 3·load + component
+  File,   // a dxf row's drawing: file, relative to the schedule's folder
+  Layer,  // its layer: layer
+  Loop,   // its loop: loop, counted from 1 as --list counts them
 };
 
 struct HeaderCell {
@@ -56,6 +84,14 @@ struct ScheduleColumns {
   std::vector<std::size_t> appended;  // result columns, after the row's own cells
   std::optional<std::size_t> outline;
   std::vector<std::size_t> holes;  // the holes' columns in the order of their numbers
+  std::array<std::optional<std::size_t>, kRcKeys.size()> reinforcement;  // by RcKey
+  // Each load's N, Mx, My by LoadComponent; the first load's N is the
+  // reinforcement's N column.
+  std::vector<std::array<std::optional<std::size_t>, 3>> loads;
+  std::vector<std::string> names;  // each header cell, blanks off: what messages call it
+  std::optional<std::size_t> file, layer, loop;
+  bool has_reinforcement = false;  // a reinforcement input column: As … findings written
+  bool has_loads = false;          // a moment or a further load: ratio and governing written
 
   // Columns of the computed schedule.
   std::size_t width() const { return count + appended.size(); }
@@ -75,10 +111,15 @@ struct HeaderError {
 // its `error` column; only then are the cells named as results (A … error,
 // the same case, blanks around) its result columns, the last of a name where
 // it repeats; in any other file a column "b" is the user's own. The shape
-// column is "shape" or a Chinese name of it (calc/column_names.h). Throws
-// HeaderError for a header without a shape column, one that names the shape,
-// an input, the outline or a hole twice, or one with a cell that looks like
-// an input but is none ("T4", "TL7", "L1(cm)").
+// column is "shape" or a Chinese name of it (calc/column_names.h). The
+// reinforcement inputs are named as rc_key_named() reads them, but for the
+// columns a schedule knows by name (calc/column_names.h: 楼层 and storey
+// are the storey's own column, not the kind of storey); the loads as
+// load_key_named() reads them; a dxf row's drawing by file, layer and loop.
+// Throws HeaderError for a header without a shape column, one that names
+// the shape, an input, the outline, a hole, a reinforcement input, a load's
+// component, the file, the layer or the loop twice, or one with a cell that
+// looks like an input but is none ("T4", "TL7", "L1(cm)", "l0(m)").
 ScheduleColumns read_header(std::span<const std::string> header);
 
 // The input a header cell names as read_header() reads it: TL1, L1 or
@@ -94,12 +135,33 @@ std::optional<std::size_t> ring_column(std::string_view header_cell);
 std::string_view output_header(const ScheduleColumns& columns, std::span<const std::string> header,
                                std::size_t column);
 
+// Why a row's drawing, reinforcement or loads could not be read or computed.
+struct RowProblem {
+  std::string chinese, english;
+};
+
+// A section read from a drawing for a row whose shape is `dxf`: the file as
+// the row names it, its layer and loop cells (empty when not given). The
+// reader gives the chosen loop with its holes in millimetres in the
+// drawing's own coordinates, or why there is none. Reading drawings is the
+// business of the front ends (src/cad), which the core does not link.
+struct DrawingRequest {
+  std::string_view file, layer, loop;
+};
+using DrawingReader =
+    std::function<std::variant<SectionGeometry, RowProblem>(const DrawingRequest&)>;
+
+// The name users type in a row for a section read from a drawing, any case.
+inline constexpr std::string_view kDrawingShapeName = "dxf";
+
 // One row of a schedule, computed; used again for the next row, keeping its
 // storage.
 class ScheduleRow {
  public:
   // Rows name their shape among `shapes` (shapes/shapes.h: all_shapes()).
-  explicit ScheduleRow(std::span<const Shape* const> shapes);
+  // Rows of shape dxf read their drawings through `drawings`; without one,
+  // such a row fails, saying that drawings are not read here.
+  explicit ScheduleRow(std::span<const Shape* const> shapes, DrawingReader drawings = {});
 
   // Computes the row from its cells. Cells missing at the end are empty (a
   // spreadsheet leaves them off); a row with more cells than the header fails
@@ -110,9 +172,29 @@ class ScheduleRow {
   const Shape* shape() const { return shape_; }
   const Evaluation& evaluation() const { return evaluation_; }
   const FieldStore& fields() const { return fields_; }
-  // The polygon's evaluation, for a polygon's row.
+  // The polygon's evaluation, for a polygon's row and a drawing's.
   const PolygonEvaluation* polygon() const { return is_polygon_ ? &polygon_ : nullptr; }
-  bool ok() const { return is_polygon_ ? polygon_.ok() : shape_ != nullptr && evaluation_.ok(); }
+  // Whether the section computed and its reinforcement and loads were read
+  // and computed.
+  bool ok() const { return section_ok() && reinforcement_problem_.english.empty(); }
+  // Whether the section itself computed.
+  bool section_ok() const {
+    return is_polygon_ ? polygon_.ok() : shape_ != nullptr && evaluation_.ok();
+  }
+
+  // The reinforcement and loads: why they could not be read or computed
+  // (empty when they were, or when the row has none), in both languages.
+  const RowProblem& reinforcement_problem() const { return reinforcement_problem_; }
+  // The section with its bars and the axial results, for a computed row
+  // with reinforcement inputs.
+  const ReinforcedSection* reinforced() const { return reinforced_given_ ? &reinforced_ : nullptr; }
+  // The verdicts for the row's loads, where it has any and they computed.
+  const std::optional<CapacityCheck>& capacity() const { return capacity_; }
+  // The governing load's ratio, where the loads computed.
+  std::optional<double> ratio() const;
+  // Whether a load does not hold: its ratio above 1, or a search that did
+  // not converge. What a window flags.
+  bool overloaded() const { return capacity_ && !capacity_->holds(); }
 
   // The text of a result column.
   std::string_view cell(std::size_t column) const;
@@ -124,7 +206,10 @@ class ScheduleRow {
                                std::size_t column) const;
 
  private:
+  void compute_reinforcement(const ScheduleColumns& columns, std::span<const std::string> cells);
+
   std::span<const Shape* const> shapes_;
+  DrawingReader drawings_;
   const Shape* shape_ = nullptr;
   FieldStore fields_;
   Evaluation evaluation_;
@@ -133,6 +218,15 @@ class ScheduleRow {
   PolygonTexts polygon_texts_;
   std::array<NumberText, kExtended.size()> extended_{};
   std::string jgj149_, warning_, error_;
+
+  std::vector<RcPair> pairs_;
+  std::vector<Load> loads_;
+  RowProblem reinforcement_problem_;
+  bool reinforced_given_ = false;
+  ReinforcedSection reinforced_;
+  std::optional<CapacityCheck> capacity_;
+  std::array<NumberText, kAxialLines.size()> axial_{};
+  std::string findings_, ratio_, governing_;
 };
 
 }  // namespace kolbrant

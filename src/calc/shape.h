@@ -12,8 +12,6 @@
 
 namespace kolbrant {
 
-struct WindowDesign;  // the window program's business: see calc/window_design.h
-
 // The lengths and thicknesses after the input step, in metres.
 struct Dimensions {
   Num L1, L2, L3, T1, T2, T3;
@@ -65,9 +63,8 @@ struct DimensionLine {
   int tier = 0;
 };
 
-// Everything particular to one section shape: the facts every front end
-// uses, and the design of its calculator window, which only the window
-// program reads.
+// Everything particular to one section shape that every front end uses. How
+// its calculator window looks is the window program's (app/window_design.h).
 struct Shape {
   std::string_view name;          // Latin name: "L", "T", "I", "channel", "Z", "cross"
   std::string_view chinese_name;  // "L型截面", as a drawing of the section names it
@@ -84,7 +81,6 @@ struct Shape {
   std::span<const Leg> legs;
   // Every input as a dimension of the outline, for the same inputs.
   std::vector<DimensionLine> (*dimension_lines)(const Dimensions&);
-  const WindowDesign* window;
 };
 
 bool has_input(const Shape& shape, Field input);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/drawing_sections.h"
 #include "calc/exit_status.h"
 #include "calc/schedule_file.h"
 #include "shapes/shapes.h"
@@ -52,19 +53,22 @@ class ProgressLine {
 }  // namespace
 
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
-              bool progress) {
-  long rows = 0, failed = 0;
+              bool progress, const std::filesystem::path& folder) {
+  long rows = 0, failed = 0, overloaded = 0;
+  cad::ScheduleDrawings drawings(folder);
   ProgressLine progress_line(err, progress);
   try {
     ScheduleReader reader(in);
     ScheduleWriter writer(out, reader.header(), reader.columns(), reader);
-    ScheduleRow row(all_shapes());
+    ScheduleRow row(all_shapes(),
+                    [&drawings](const DrawingRequest& request) { return drawings(request); });
     std::vector<std::string> cells;
     while (reader.next(cells)) {
       row.compute(reader.columns(), cells);
       writer.row(cells, row);
       ++rows;
       if (!row.ok()) ++failed;
+      if (row.overloaded()) ++overloaded;
       progress_line.row_done();
     }
   } catch (const CsvError& bad) {
@@ -80,9 +84,11 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
     throw;
   }
   progress_line.finish();
-  if (failed == 0) return kExitOk;
-  err << failed << " of " << rows << " rows failed\n";
-  return kExitFailure;
+  if (overloaded != 0) {
+    err << overloaded << " of " << rows << " rows have a load that does not hold (ratio above 1)\n";
+  }
+  if (failed != 0) err << failed << " of " << rows << " rows failed\n";
+  return failed == 0 && overloaded == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace kolbrant::cli

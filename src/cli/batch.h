@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -11,10 +12,11 @@ namespace kolbrant::cli {
 // calc/schedule.h for the columns). The output keeps the input's encoding
 // (UTF-8, GBK/GB18030, UTF-16), byte-order mark, delimiter and line ends. `source` names the input
 // in messages. With `progress`, a progress line on `err` is kept up to date. Returns the exit
-// status: 0, or 3 when rows failed (then "N of M rows failed" ends `err`), or 2 for a malformed or
+// status: 0, or 3 when rows failed (then "N of M rows failed" ends `err`) or carry a load that
+// does not hold ("N of M rows have a load that does not hold"), or 2 for a malformed or
 // unreadable input, reported on `err` with its line or the system's reason. An error of `out` is
-// thrown as its stream throws it.
+// thrown as its stream throws it. Rows of shape dxf read their drawings relative to `folder`.
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
-              bool progress);
+              bool progress, const std::filesystem::path& folder = {});
 
 }  // namespace kolbrant::cli

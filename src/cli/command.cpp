@@ -1,10 +1,13 @@
 #include "cli/command.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <system_error>
 #include <variant>
 #include <vector>
@@ -17,7 +20,12 @@
 #include "cli/batch.h"
 #include "cli/dxf_export.h"
 #include "cli/file_io.h"
+#include "cli/from_dxf.h"
+#include "cli/reinforced.h"
 #include "cli/single.h"
+#include "rc/load_input.h"
+#include "rc/reinforced_section.h"
+#include "rc/reinforcement_input.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::cli {
@@ -48,32 +56,195 @@ int run_csv(std::span<const std::string_view> operands, Console console) {
   }
   FileInput buffer(file.get());
   std::istream in(&buffer);
-  return run_batch(in, path, console.out, console.err, console.err_is_terminal);
+  return run_batch(in, path, console.out, console.err, console.err_is_terminal,
+                   std::filesystem::path(path).parent_path());
 }
 
-int run_one(std::span<const std::string_view> operands, bool trace,
-            std::optional<std::string_view> dxf, Console console) {
-  if (operands.empty()) return usage_error(console.err, "no shape given");
-  if (names_polygon(operands.front())) {
-    if (trace) {
-      return usage_error(console.err,
-                         "--trace lists the windows' own calculation, which a polygon has not");
+// What the command line asks for beyond one section's lines.
+struct Modes {
+  bool trace = false, capacity = false, interaction = false, list = false;
+  std::optional<std::string_view> dxf, from_dxf;
+};
+
+// A section's arguments sorted by what reads them.
+struct SortedArguments {
+  std::vector<std::string_view> section;  // the template's fields, a polygon's rings, a drawing's
+  std::vector<RcPair> reinforcement;
+  std::vector<LoadPair> loads;
+  int angles = 72, points = 40;
+};
+
+constexpr std::string_view kReinforcementKeys =
+    "concrete steel bars as N l0 H storey seismic_grade system muN_limit fyc";
+
+// Whether a key belongs to the section itself: a template's field (the reader
+// then says which of them the shape has), a polygon's outline and holes, a
+// drawing's layer, loop and units.
+bool names_section_key(std::string_view key, bool polygon, bool drawing) {
+  if (drawing) {
+    return same_ignoring_case(key, "layer") || same_ignoring_case(key, "loop") ||
+           same_ignoring_case(key, "units");
+  }
+  if (polygon) return same_ignoring_case(key, "outline") || same_ignoring_case(key, "hole");
+  return input_named(key).has_value();
+}
+
+// A count of --interaction: a whole number from 1 to `most`.
+std::optional<int> count_of(std::string_view text, int most) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc{} || end != text.data() + text.size() || n < 1 || n > most) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::variant<SortedArguments, std::string> sorted(std::span<const std::string_view> arguments,
+                                                  bool polygon, bool drawing, const Modes& modes) {
+  SortedArguments out;
+  for (std::string_view arg : arguments) {
+    const auto split = split_field_text(arg);
+    if (const auto* what = std::get_if<std::string>(&split)) return *what;
+    const auto [key, text] = std::get<FieldText>(split);
+    if (names_section_key(key, polygon, drawing)) {
+      out.section.push_back(arg);
+    } else if (modes.capacity && load_key_named(key)) {
+      out.loads.push_back({key, text});
+    } else if (modes.interaction && (key == "angles" || key == "points")) {
+      const bool angles = key == "angles";
+      const auto n =
+          count_of(text, angles ? CapacitySection::kMaxDirections : CapacitySection::kMaxPoints);
+      if (!n) {
+        return std::string(key) + " must be a whole number from 1 to " +
+               std::to_string(angles ? CapacitySection::kMaxDirections
+                                     : CapacitySection::kMaxPoints) +
+               ", got " + safe_text(text);
+      }
+      (angles ? out.angles : out.points) = *n;
+    } else if (const RcKeyLookup rc = rc_key_named(key); rc.key || rc.wrong_unit) {
+      out.reinforcement.push_back({key, text});
+    } else if (load_key_named(key)) {
+      return safe_text(key) + " is a load: loads are checked with --capacity";
+    } else if (drawing || polygon) {
+      return "unknown field " + safe_text(key) +
+             (drawing ? " for --from-dxf; fields: layer loop units; "
+                      : " for shape polygon; fields: outline hole; ") +
+             "reinforcement: " + std::string(kReinforcementKeys);
+    } else {
+      out.section.push_back(arg);  // the template's reader names the fields it has
     }
-    const auto texts = read_polygon_arguments(operands.subspan(1));
+  }
+  if (modes.capacity && out.loads.empty()) {
+    return std::string("--capacity needs a load: N=… Mx=… My=… (kN, kN·m)");
+  }
+  return out;
+}
+
+// A section computed, whichever way it was given.
+struct Computed {
+  const Shape* shape = nullptr;  // a template's, with its fields and evaluation
+  FieldStore fields;
+  Evaluation evaluation;
+  std::optional<PolygonEvaluation> polygon;  // a polygon's or a drawing's
+
+  bool ok() const { return polygon ? polygon->ok() : evaluation.ok(); }
+  std::optional<SectionConcrete> concrete() const {
+    return polygon ? concrete_of(*polygon) : concrete_of(*shape, evaluation);
+  }
+};
+
+// The section's lines, as without reinforcement; the status.
+int print_section(const Computed& c, std::ostream& out, std::ostream& err) {
+  return c.polygon ? print_polygon(*c.polygon, out, err)
+                   : print_single(c.fields, c.evaluation, false, out, err);
+}
+
+int run_one(std::span<const std::string_view> operands, const Modes& modes, Console console) {
+  const bool drawing = modes.from_dxf.has_value();
+  if (!drawing && operands.empty()) return usage_error(console.err, "no shape given");
+  const bool polygon = !drawing && names_polygon(operands.front());
+  const Shape* shape = nullptr;
+  if (!drawing && !polygon) {
+    shape = shape_named(operands.front());
+    if (shape == nullptr) {
+      return usage_error(console.err, "unknown shape " + safe_text(operands.front()) +
+                                          "; shapes: " + shape_list() + " polygon");
+    }
+  }
+  if (modes.trace && shape == nullptr) {
+    return usage_error(console.err,
+                       "--trace lists the windows' own calculation, which a polygon has not");
+  }
+  auto sorted_arguments = sorted(drawing ? operands : operands.subspan(1), polygon, drawing, modes);
+  if (const auto* what = std::get_if<std::string>(&sorted_arguments)) {
+    return usage_error(console.err, *what);
+  }
+  SortedArguments& args = std::get<SortedArguments>(sorted_arguments);
+  const bool reinforced = !args.reinforcement.empty() || modes.capacity || modes.interaction;
+  if (modes.trace && reinforced) {
+    return usage_error(console.err, "--trace takes no reinforcement or load");
+  }
+  ReadReinforcement rc = read_reinforcement(args.reinforcement);
+  if (!rc.problems.empty()) return usage_error(console.err, rc.problems.front().english);
+  std::vector<Load> loads;
+  if (modes.capacity) {
+    auto read = read_loads(args.loads);
+    if (const auto* problem = std::get_if<LoadProblem>(&read)) {
+      return usage_error(console.err, problem->english);
+    }
+    loads = std::get<std::vector<Load>>(std::move(read));
+  }
+
+  Computed c;
+  if (drawing) {
+    auto section =
+        drawing_section(*modes.from_dxf, args.section, modes.list, console.out, console.err);
+    if (const int* status = std::get_if<int>(&section)) return *status;
+    c.polygon = evaluate_polygon(std::get<SectionGeometry>(std::move(section)));
+  } else if (polygon) {
+    const auto texts = read_polygon_arguments(args.section);
     if (const auto* what = std::get_if<std::string>(&texts)) return usage_error(console.err, *what);
-    if (dxf) return run_polygon_dxf(*dxf, std::get<PolygonTexts>(texts), console.err);
-    return run_polygon(std::get<PolygonTexts>(texts), console.out, console.err);
+    c.polygon = evaluate_polygon(std::get<PolygonTexts>(texts));
+  } else {
+    const auto typed = read_typed_inputs(*shape, args.section);
+    if (const auto* what = std::get_if<std::string>(&typed)) return usage_error(console.err, *what);
+    c.shape = shape;
+    c.fields = fields_with(*shape, std::get<std::vector<TypedInput>>(typed));
+    if (modes.trace)
+      return run_single(*shape, std::get<std::vector<TypedInput>>(typed), true, console.out,
+                        console.err);
+    c.evaluation = evaluate(*shape, c.fields);
   }
-  const Shape* shape = shape_named(operands.front());
-  if (shape == nullptr) {
-    return usage_error(
-        console.err, "unknown shape " + safe_text(operands.front()) + "; shapes: " + shape_list());
+
+  const std::optional<SectionConcrete> concrete = reinforced ? c.concrete() : std::nullopt;
+  ReinforcedSection with_bars;
+  if (concrete) with_bars = reinforce(*concrete, rc.input);
+  if (modes.dxf) {
+    if (concrete && with_bars.reinforcement.refused) {
+      console.err << "kolbrant-calc: " << english_text(*with_bars.reinforcement.refused)
+                  << "; no drawing written\n";
+      return kExitFailure;
+    }
+    const std::span<const Bar> bars = with_bars.geometry.bars;
+    return c.polygon ? run_polygon_dxf(*modes.dxf, *c.polygon, bars, console.err)
+                     : run_dxf(*modes.dxf, *shape, c.fields, c.evaluation, bars, console.err);
   }
-  const auto typed = read_typed_inputs(*shape, operands.subspan(1));
-  if (const auto* what = std::get_if<std::string>(&typed)) return usage_error(console.err, *what);
-  const std::vector<TypedInput>& inputs = std::get<std::vector<TypedInput>>(typed);
-  if (dxf) return run_dxf(*dxf, *shape, inputs, console.err);
-  return run_single(*shape, inputs, trace, console.out, console.err);
+  if (modes.capacity || modes.interaction) {
+    if (!concrete) {  // the section's own failure, as its lines would report it
+      std::ostringstream ignored;
+      const int status = print_section(c, ignored, console.err);
+      if (status != kExitOk) return status;
+      console.err << "kolbrant-calc: the inputs describe no real section\n";
+      return kExitFailure;
+    }
+    return modes.capacity
+               ? run_capacity(with_bars, *concrete, rc.input, loads, console.out, console.err)
+               : run_interaction(with_bars, *concrete, rc.input, args.angles, args.points,
+                                 console.out, console.err);
+  }
+  const int status = print_section(c, console.out, console.err);
+  if (status != kExitOk || !concrete) return status;
+  return print_reinforcement(with_bars, console.out, console.err);
 }
 
 }  // namespace
@@ -176,8 +347,8 @@ std::string help_text() {
 namespace {
 
 int run_command(std::span<const std::string_view> args, Console console) {
-  bool trace = false, csv = false;
-  std::optional<std::string_view> dxf;
+  bool csv = false;
+  Modes modes;
   std::vector<std::string_view> operands;
   for (std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -193,9 +364,18 @@ int run_command(std::span<const std::string_view> args, Console console) {
     const std::string_view arg = args[i];
     if (arg == "--dxf") {
       if (i + 1 == args.size()) return usage_error(console.err, "--dxf needs a FILE");
-      dxf = args[++i];
+      modes.dxf = args[++i];
+    } else if (arg == "--from-dxf") {
+      if (i + 1 == args.size()) return usage_error(console.err, "--from-dxf needs a FILE");
+      modes.from_dxf = args[++i];
     } else if (arg == "--trace") {
-      trace = true;
+      modes.trace = true;
+    } else if (arg == "--capacity") {
+      modes.capacity = true;
+    } else if (arg == "--interaction") {
+      modes.interaction = true;
+    } else if (arg == "--list") {
+      modes.list = true;
     } else if (arg == "--csv") {
       csv = true;
     } else if (is_option(arg)) {
@@ -204,11 +384,21 @@ int run_command(std::span<const std::string_view> args, Console console) {
       operands.push_back(arg);
     }
   }
-  if (csv && trace) return usage_error(console.err, "--csv and --trace do not go together");
-  if (dxf && (csv || trace)) {
-    return usage_error(console.err, "--dxf goes with neither --csv nor --trace");
+  const int outputs =
+      modes.trace + modes.capacity + modes.interaction + modes.dxf.has_value() + modes.list;
+  if (csv && (outputs != 0 || modes.from_dxf)) {
+    return usage_error(console.err, "--csv goes with no other option");
   }
-  return csv ? run_csv(operands, console) : run_one(operands, trace, dxf, console);
+  if (outputs > 1) {
+    return usage_error(console.err,
+                       "--trace, --capacity, --interaction, --dxf and --list exclude each other");
+  }
+  if (modes.list && !modes.from_dxf) return usage_error(console.err, "--list goes with --from-dxf");
+  if (modes.from_dxf && modes.trace) {
+    return usage_error(console.err,
+                       "--trace lists the windows' own calculation, which a drawing has not");
+  }
+  return csv ? run_csv(operands, console) : run_one(operands, modes, console);
 }
 
 std::string reason(const std::system_error& e) {

@@ -28,6 +28,11 @@ int run_dxf(std::string_view file, const Shape& shape, std::span<const TypedInpu
             std::ostream& err) {
   FieldStore fields = fields_with(shape, typed);
   const Evaluation e = evaluate(shape, fields);
+  return run_dxf(file, shape, fields, e, std::span<const Bar>(), err);
+}
+
+int run_dxf(std::string_view file, const Shape& shape, const FieldStore& fields,
+            const Evaluation& e, std::span<const Bar> bars, std::ostream& err) {
   if (!e.ok()) {
     if (!e.flaws.empty()) {
       err << "kolbrant-calc: warning: " << warning_text(e.flaws)
@@ -36,12 +41,17 @@ int run_dxf(std::string_view file, const Shape& shape, std::span<const TypedInpu
     err << "kolbrant-calc: " << failure_line(e) << '\n';
     return kExitFailure;
   }
-  return reported(cad::export_section_dxf(std::filesystem::path(file), shape, fields, e), err);
+  return reported(cad::export_section_dxf(std::filesystem::path(file), shape, fields, e, bars),
+                  err);
 }
 
 int run_polygon_dxf(std::string_view file, const PolygonTexts& texts, std::ostream& err) {
-  return reported(cad::export_polygon_dxf(std::filesystem::path(file), evaluate_polygon(texts)),
-                  err);
+  return run_polygon_dxf(file, evaluate_polygon(texts), std::span<const Bar>(), err);
+}
+
+int run_polygon_dxf(std::string_view file, const PolygonEvaluation& e, std::span<const Bar> bars,
+                    std::ostream& err) {
+  return reported(cad::export_polygon_dxf(std::filesystem::path(file), e, bars), err);
 }
 
 }  // namespace kolbrant::cli

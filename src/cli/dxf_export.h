@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "calc/evaluation.h"
 #include "calc/polygon.h"
 #include "calc/shape.h"
 #include "calc/typed_inputs.h"
@@ -21,5 +22,12 @@ int run_dxf(std::string_view file, const Shape& shape, std::span<const TypedInpu
 
 // The same for a polygon: its outline and holes as closed polylines.
 int run_polygon_dxf(std::string_view file, const PolygonTexts& texts, std::ostream& err);
+
+// The same for a section already evaluated, with its bars (metres, in the
+// geometry's axes) as circles on layer 钢筋.
+int run_dxf(std::string_view file, const Shape& shape, const FieldStore& fields,
+            const Evaluation& e, std::span<const Bar> bars, std::ostream& err);
+int run_polygon_dxf(std::string_view file, const PolygonEvaluation& e, std::span<const Bar> bars,
+                    std::ostream& err);
 
 }  // namespace kolbrant::cli

@@ -13,7 +13,11 @@ int run_single(const Shape& shape, std::span<const TypedInput> typed, bool trace
                std::ostream& err) {
   FieldStore fields = fields_with(shape, typed);
   const Evaluation e = evaluate(shape, fields);
+  return print_single(fields, e, trace, out, err);
+}
 
+int print_single(const FieldStore& fields, const Evaluation& e, bool trace, std::ostream& out,
+                 std::ostream& err) {
   if (trace) {
     for (const Write& w : fields.log()) out << name(w.field) << '\t' << w.text << '\n';
     if (!e.ok()) {
@@ -44,7 +48,10 @@ int run_single(const Shape& shape, std::span<const TypedInput> typed, bool trace
 }
 
 int run_polygon(const PolygonTexts& texts, std::ostream& out, std::ostream& err) {
-  const PolygonEvaluation e = evaluate_polygon(texts);
+  return print_polygon(evaluate_polygon(texts), out, err);
+}
+
+int print_polygon(const PolygonEvaluation& e, std::ostream& out, std::ostream& err) {
   if (!e.ok()) {
     err << "kolbrant-calc: " << safe_text(e.english, 2 * kQuotedCharacters) << '\n';
     return kExitFailure;

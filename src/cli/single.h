@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "calc/evaluation.h"
 #include "calc/field.h"
 #include "calc/polygon.h"
 #include "calc/shape.h"
@@ -25,5 +26,10 @@ int run_single(const Shape& shape, std::span<const TypedInput> typed, bool trace
 // properties; no jgj149 line, since a polygon has no legs to check. A list
 // that is no list or a geometry that is no section: one line on `err` and 3.
 int run_polygon(const PolygonTexts& texts, std::ostream& out, std::ostream& err);
+
+// The same for a section already evaluated: `fields` as evaluate() left them.
+int print_single(const FieldStore& fields, const Evaluation& e, bool trace, std::ostream& out,
+                 std::ostream& err);
+int print_polygon(const PolygonEvaluation& e, std::ostream& out, std::ostream& err);
 
 }  // namespace kolbrant::cli

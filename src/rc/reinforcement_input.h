@@ -24,7 +24,8 @@ enum class RcKey {
   N,             // N, N(kN): axial compression, kN
   L0,            // l0, l0(mm), 计算长度: effective length, mm
   H,             // H, H(mm), 层高: storey height, mm, for l0 by Table 6.2.20-2
-  Storey,        // storey, 楼层: 底层 (ground) or 其余各层 (upper)
+  Storey,        // storey, 楼层: 底层 (ground) or 其余各层 (upper); in a schedule, whose
+                 // 楼层 and storey columns name the storey itself, storey_kind or 楼层类别
   SeismicGrade,  // seismic_grade, 抗震等级: 一级 … 四级, 非抗震
   System,        // system, 结构体系: 框架, 框架-剪力墙
   MuNLimit,      // muN_limit, μN 限值: the user's limit of μN
@@ -52,7 +53,7 @@ inline constexpr std::array<RcKeyNames, 12> kRcKeys = {{
     {RcKey::N, "N", "N", "kN", {"轴力"}},
     {RcKey::L0, "l0", "计算长度", "mm"},
     {RcKey::H, "H", "层高", "mm"},
-    {RcKey::Storey, "storey", "楼层", ""},
+    {RcKey::Storey, "storey", "楼层", "", {"storey_kind", "楼层类别"}},
     {RcKey::SeismicGrade, "seismic_grade", "抗震等级", ""},
     {RcKey::System, "system", "结构体系", ""},
     {RcKey::MuNLimit, "muN_limit", "μN 限值", "", {"μN限值", "µN 限值"}},

@@ -1,6 +1,5 @@
 // L-shaped section: a horizontal arm along the bottom (L1 long, T1 thick) and
 // a vertical arm along the left side (L2 high, T2 thick), sharing the corner.
-#include "calc/window_design.h"
 #include "section/rectangles.h"
 #include "shapes/shapes.h"
 
@@ -64,41 +63,6 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   // clang-format on
 }
 
-// clang-format off
-constexpr FieldRow kFields[] = {
-    // field   box          captioned  text before the first Compute (inputs: the defaults)
-    //                                  |   tab
-    {TL1,  {360, 480},   false,  {},     0},
-    {TL2,  {360, 1200},  false,  {},     1},
-    {TT1,  {2400, 480},  false,  {},     3},
-    {TT2,  {2400, 1200}, false,  {},     2},
-    {x,    {360, 1920},  false,  "0",    7},
-    {y,    {2400, 1920}, false,  "0",    8},
-    {b,    {360, 2640},  true,   "0",    9},
-    {h,    {2400, 2640}, true,   "0",    10},
-    {Ix,   {360, 3360},  false,  "0",    4},
-    {Iy,   {3000, 3360}, false,  "0",    5},
-    {A,    {5640, 3360}, false,  "0",    11},
-};
-// clang-format on
-
-const WindowDesign kWindow{
-    .name = "Form2L",
-    .button = "L",
-    .button_place = {480, 1320, 1095, 495},
-    .caption = "L型截面",
-    .width = 7740,
-    .height = 5010,
-    .fields = kFields,
-    .picture = {4680, 600, 3000, 2600},
-    .picture_tab = std::nullopt,
-    .drawing = "l",
-    .compute = {1920, 4200},
-    .compute_tab = 6,
-    .back = {4920, 4200},
-    .back_tab = 12,
-};
-
 }  // namespace
 
 const Shape kLShape{
@@ -110,7 +74,6 @@ const Shape kLShape{
     .geometry = geometry,
     .legs = kLegs,
     .dimension_lines = dimension_lines,
-    .window = &kWindow,
 };
 
 }  // namespace kolbrant

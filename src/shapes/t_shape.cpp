@@ -1,7 +1,6 @@
 // T-shaped section: a horizontal flange along the top (T2 thick) overhanging
 // a vertical stem (T1 thick) by L1 on the left and L2 on the right; the stem
 // reaches L3 below the flange's underside.
-#include "calc/window_design.h"
 #include "section/rectangles.h"
 #include "shapes/shapes.h"
 
@@ -68,42 +67,6 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
   // clang-format on
 }
 
-// clang-format off
-constexpr FieldRow kFields[] = {
-    // field   box          captioned  text before the first Compute (inputs: the defaults)
-    //                                  |   tab
-    {TL1,  {480, 480},   false,  {},     0},
-    {TL2,  {480, 1200},  false,  {},     1},
-    {TL3,  {480, 1920},  false,  {},     11},
-    {TT1,  {2520, 480},  false,  {},     2},
-    {TT2,  {2520, 1200}, false,  {},     3},
-    {A,    {2520, 1920}, false,  "0",    10},
-    {x,    {480, 2640},  false,  "0",    4},
-    {y,    {2520, 2640}, false,  "0",    5},
-    {b,    {480, 3360},  true,   "0",    6},
-    {h,    {2520, 3360}, true,   "0",    7},
-    {Ix,   {480, 4080},  false,  "0",    8},
-    {Iy,   {3120, 4080}, false,  "0",    9},
-};
-// clang-format on
-
-const WindowDesign kWindow{
-    .name = "Form3T",
-    .button = "T",
-    .button_place = {2280, 1320, 1095, 495},
-    .caption = "T型截面",
-    .width = 7890,
-    .height = 6075,
-    .fields = kFields,
-    .picture = {4800, 600, 3000, 2835},
-    .picture_tab = std::nullopt,
-    .drawing = "t",
-    .compute = {1800, 5040},
-    .compute_tab = 12,
-    .back = {4560, 5040},
-    .back_tab = 13,
-};
-
 }  // namespace
 
 const Shape kTShape{
@@ -115,7 +78,6 @@ const Shape kTShape{
     .geometry = geometry,
     .legs = kLegs,
     .dimension_lines = dimension_lines,
-    .window = &kWindow,
 };
 
 }  // namespace kolbrant

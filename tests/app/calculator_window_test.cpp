@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/drawing_view.h"
-#include "calc/window_design.h"
+#include "app/window_design.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
 
@@ -33,7 +33,7 @@ TEST_F(Gui, SymmetricCentroidFieldsShowSymmetricBeforeTheFirstCompute) {
 // Every calculator window against its design table.
 TEST_F(Gui, EachWindowIsBuiltAsItsDesignSays) {
   for (const Shape* shape : all_shapes()) {
-    const WindowDesign& design = *shape->window;
+    const WindowDesign& design = window_design(*shape);
     SCOPED_TRACE(std::string(design.name));
     CalculatorWindow window(*shape, [](QWidget*, const FailureMessage&) {});
     window.show();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/quit_notice.h"
-#include "calc/window_design.h"
+#include "app/window_design.h"
 #include "gui_fixture.h"
 #include "procedure/compute.h"
 #include "shapes/shapes.h"
@@ -37,7 +37,7 @@ using Texts = std::map<Field, QString>;
 
 Texts texts_of(const CalculatorWindow& window) {
   Texts texts;
-  for (const FieldRow& row : window.shape().window->fields) {
+  for (const FieldRow& row : window_design(window.shape()).fields) {
     texts[row.field] = window.field(row.field)->text();
   }
   return texts;
@@ -45,7 +45,7 @@ Texts texts_of(const CalculatorWindow& window) {
 
 Texts default_texts(const Shape& shape) {
   Texts texts;
-  for (const FieldRow& row : shape.window->fields) {
+  for (const FieldRow& row : window_design(shape).fields) {
     const std::string_view text = is_input(row.field) ? default_text(shape, row.field) : row.text;
     texts[row.field] = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
@@ -179,7 +179,7 @@ struct Stress : testing::Gui {
   void type_into_a_field() {
     CalculatorWindow* window = some_shown_window();
     if (!window) return press_shape_button();
-    const auto& rows = window->shape().window->fields;
+    const auto& rows = window_design(window->shape()).fields;
     const Field field = rows[typist.pick(static_cast<int>(rows.size()))].field;
     QLineEdit* edit = window->field(field);
     const QString text = typist.text();
@@ -269,7 +269,7 @@ struct Stress : testing::Gui {
     }
     for (const Shape* shape : all_shapes()) {
       const std::size_t s = slot(*shape);
-      SCOPED_TRACE(std::string(shape->window->name));
+      SCOPED_TRACE(std::string(window_design(*shape).name));
       ASSERT_EQ(instances[s], model.texts[s] ? 1 : 0) << "one instance per window";
       CalculatorWindow* window = main.calculator(*shape);
       ASSERT_EQ(window != nullptr, model.texts[s].has_value());

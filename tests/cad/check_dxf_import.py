@@ -312,6 +312,66 @@ def round_trip(tool, calc, folder):
         check(len(loops) == 1, f"{name}: {len(loops)} loops in the drawing of one section")
 
 
+def calc_lines(calc, *args):
+    """kolbrant-calc's NAME<TAB>VALUE<TAB>UNIT lines as numbers by name, or None."""
+    ran = subprocess.run([calc, *args], capture_output=True, text=True)
+    if not check(ran.returncode == 0, f"kolbrant-calc {' '.join(args)}: {ran.returncode} {ran.stderr}"):
+        return None
+    values = {}
+    for line in ran.stdout.splitlines():
+        name, value, _ = line.split("\t")
+        try:
+            values[name] = float(value)
+        except ValueError:
+            pass
+    return values
+
+
+def outline_text(points):
+    return " ".join(f"{u!r},{v!r}" for u, v in points)
+
+
+# Everything --from-dxf shares with the section it read: the area, the centroid in the drawing's
+# coordinates, the second moments and the principal ones.
+SHARED = ["A", "x", "y", "Ix", "Iy", "Ixy", "I1", "I2"]
+
+
+def same_section(name, found, wanted, keys=SHARED):
+    if found is None or wanted is None:
+        return
+    for key in keys:
+        a, b = found.get(key), wanted.get(key)
+        scale = max(abs(wanted.get("Ix", 0)), abs(wanted.get("Iy", 0))) if key == "Ixy" else 0
+        check(a is not None and b is not None and abs(a - b) <= 1e-9 * max(abs(b), scale),
+              f"{name}: {key} read back {a}, written {b}")
+
+
+def from_dxf(calc, folder):
+    """Every template drawn by --dxf and read back by --from-dxf; ezdxf's files in R12, R2000 and
+    R2018 with a Chinese layer name; all against the polygon of the outline as written."""
+    variants = [["L"], ["T"], ["I"], ["channel"], ["Z"], ["cross"], ["L", "TL1=800", "TT1=250"],
+                ["Z", "TL1=300", "TL2=900", "TT1=150"], ["L", "TT1=0"]]
+    for args in variants:
+        name = "from-dxf-" + "-".join(args)
+        path = folder / f"{name}.dxf"
+        if calc_lines(calc, "--dxf", str(path), *args, "concrete=C30", "steel=HRB400",
+                      "bars=14C20") is None:
+            continue
+        polygon = written_polygon(path, "截面")
+        if not check(polygon is not None, f"{name}: no outline"):
+            continue
+        found = calc_lines(calc, "--from-dxf", str(path))
+        same_section(name, found, calc_lines(calc, "polygon", "outline=" + outline_text(polygon)))
+        # The template's own geometry: the moments about its centroid do not depend on the origin.
+        same_section(name + " (template)", found, calc_lines(calc, *args), ["Ixy", "I1", "I2"])
+    for version in ["R12", "R2000", "R2018"]:
+        path = folder / f"from-dxf-{version}.dxf"
+        polyline_file(version)(path)
+        found = calc_lines(calc, "--from-dxf", str(path), "layer=柱截面")
+        same_section(f"from-dxf {version}", found,
+                     calc_lines(calc, "polygon", "outline=" + outline_text(L_POINTS)))
+
+
 def schedule(tool, samples, folder):
     subprocess.run([samples, str(folder / "samples")], check=True)
     manifest = json.loads((folder / "samples" / "manifest.json").read_text(encoding="utf-8"))
@@ -338,6 +398,7 @@ def main():
             if check("problem" not in found, f"{name}: {found.get('english')}"):
                 check_case(name, found, expected)
         round_trip(tool, calc, folder)
+        from_dxf(calc, folder)
         schedule(tool, samples, folder)
     for failure in failures:
         print("FAIL", failure)

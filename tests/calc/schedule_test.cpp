@@ -64,7 +64,13 @@ TEST(ScheduleHeader, NamesTheColumnThatMakesItUnreadable) {
       {{"shape", "T4"}, "column \"T4\"" + kNoInput},
       {{"shape", "TL7"}, "column \"TL7\"" + kNoInput},
       {{"shape", "L1(cm)"}, "column \"L1(cm)\"" + kNoInput},
-      {{"shape", "L0"}, "column \"L0\"" + kNoInput},
+      {{"shape", "L4"}, "column \"L4\"" + kNoInput},
+      {{"shape", "l0(m)"},
+       "column \"l0(m)\" names a reinforcement input in a unit it is not given in"},
+      {{"shape", "concrete", "混凝土"}, "columns \"concrete\" and \"混凝土\" both name concrete"},
+      {{"shape", "N", "轴力(kN)"}, "columns \"N\" and \"轴力(kN)\" both name N"},
+      {{"shape", "Mx2", "mx2 (kN·m)"}, "columns \"Mx2\" and \"mx2 (kN·m)\" both name Mx2"},
+      {{"shape", "file", "FILE"}, "columns \"file\" and \"FILE\" both name file"},
       {{"shape", "tt12"}, "column \"tt12\"" + kNoInput},
       {{"shape", "L1mm"}, "column \"L1mm\"" + kNoInput},
       {{"shape", "TL1", " L1(mm)"}, "columns \"TL1\" and \" L1(mm)\" both name TL1"},
@@ -100,14 +106,20 @@ Header computed_header(const Header& header) {
 TEST(ScheduleHeader, AComputedFileKeepsItsResultColumnsInPlace) {
   const Header plain = {"id", "shape", "TL1"};
   const Header computed = computed_header(plain);
-  ASSERT_EQ(computed.size(), plain.size() + kResultColumnCount);
+  ASSERT_EQ(computed.size(), plain.size() + kSectionResultColumnCount);
   const ScheduleColumns again = read_header(computed);
   EXPECT_TRUE(again.appended.empty());
   EXPECT_EQ(computed_header(computed), computed);
+  std::size_t at = plain.size();
   for (std::size_t r = 0; r < kResultColumnCount; ++r) {
-    ASSERT_EQ(again.results[r], plain.size() + r) << result_column_name(r);
-    EXPECT_EQ(again.cells[plain.size() + r].role, ColumnRole::Result);
-    EXPECT_EQ(again.cells[plain.size() + r].index, r);
+    if (result_group(r) != ResultGroup::Section) {
+      EXPECT_FALSE(again.results[r]) << result_column_name(r);
+      continue;
+    }
+    ASSERT_EQ(again.results[r], at) << result_column_name(r);
+    EXPECT_EQ(again.cells[at].role, ColumnRole::Result);
+    EXPECT_EQ(again.cells[at].index, r);
+    ++at;
   }
 
   // Moved about, with blanks, and some left out: found by name all the same;
@@ -118,7 +130,7 @@ TEST(ScheduleHeader, AComputedFileKeepsItsResultColumnsInPlace) {
   EXPECT_EQ(m.cells[2].role, ColumnRole::Result);
   EXPECT_EQ(m.cells[3].role, ColumnRole::PassThrough);
   EXPECT_EQ(m.cells[4].role, ColumnRole::Result);
-  EXPECT_EQ(m.appended.size(), kResultColumnCount - 3);
+  EXPECT_EQ(m.appended.size(), kSectionResultColumnCount - 3);
   EXPECT_EQ(computed_header(computed_header(moved)), computed_header(moved));
 }
 
@@ -129,7 +141,7 @@ TEST(ScheduleHeader, AColumnNamedLikeAResultIsTheUsersOwnInAFileNotComputed) {
   for (std::size_t c = 2; c < own.size(); ++c) {
     EXPECT_EQ(columns.cells[c].role, ColumnRole::PassThrough) << own[c];
   }
-  EXPECT_EQ(columns.appended.size(), kResultColumnCount);
+  EXPECT_EQ(columns.appended.size(), kSectionResultColumnCount);
 
   // Computed, the file has its own "b" and the result "b"; the last is the
   // result, and so on every run.

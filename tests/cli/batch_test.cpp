@@ -194,7 +194,7 @@ TEST(Batch, ComputingAComputedFileAgainChangesNothing) {
   const Records user = records_of(run_calc({"--csv"}, inputs[2]).out);
   EXPECT_EQ(user[1][2] + "," + user[1][3], "own b,own h");
   const Records stale = records_of(run_calc({"--csv"}, inputs[3]).out);
-  EXPECT_EQ(stale[0].size(), 4 + kResultColumnCount - 2);
+  EXPECT_EQ(stale[0].size(), 4 + kSectionResultColumnCount - 2);
   EXPECT_EQ(stale[1][0], "") << "the stale error is recomputed";
   EXPECT_NE(stale[1][1], "1");
 }

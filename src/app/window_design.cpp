@@ -1,10 +1,17 @@
-#include "calc/window_design.h"
+#include "app/window_design.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
-namespace kolbrant {
+namespace kolbrant::app {
 
 namespace {
+
+// The one list of designs: a new shape's window is a unit of its own and a row here.
+constexpr std::array kDesigns = {&kLWindow,       &kTWindow, &kIWindow,
+                                 &kChannelWindow, &kZWindow, &kCrossWindow};
 
 struct FieldLayout {
   int frame;
@@ -35,6 +42,16 @@ constexpr BoxLayout kWide{{0, 0, 2535, 615}, {120, 240, 855, 375}, {960, 120, 14
 
 }  // namespace
 
+std::span<const WindowDesign* const> all_window_designs() { return kDesigns; }
+
+const WindowDesign& window_design(const Shape& shape) {
+  const auto found = std::ranges::find(kDesigns, &shape, &WindowDesign::shape);
+  if (found == kDesigns.end()) {
+    throw std::logic_error("no window design for the shape " + std::string(shape.name));
+  }
+  return **found;
+}
+
 int frame_index(Field f) { return kFieldLayout[index(f)].frame; }
 
 std::string_view label_caption(Field f) { return kFieldLayout[index(f)].label; }
@@ -44,4 +61,4 @@ BoxLayout box_layout(Field f, bool captioned) {
   return captioned ? kCaptioned : kNormal;
 }
 
-}  // namespace kolbrant
+}  // namespace kolbrant::app

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "calc/field.h"
+#include "calc/shape.h"
 
-namespace kolbrant {
+namespace kolbrant::app {
 
 // Positions and sizes of a window's design are in twips: 1440 to the inch,
 // 15 to a logical pixel.
@@ -31,8 +32,10 @@ struct FieldRow {
   int tab;
 };
 
-// A calculator window, as data: everything the generic window needs to build it.
+// A shape's calculator window, as data: everything the generic window needs
+// to build it.
 struct WindowDesign {
+  const Shape* shape;        // the shape whose window it is
   std::string_view name;     // object name, "Form2L"
   std::string_view button;   // the main window's button for it, "L"
   Rect button_place;         // in the main window, whose tab order reads them by place
@@ -47,6 +50,21 @@ struct WindowDesign {
   Point back;
   int back_tab;
 };
+
+// Each design lives in its own unit of window_designs/.
+extern const WindowDesign kLWindow;
+extern const WindowDesign kTWindow;
+extern const WindowDesign kIWindow;
+extern const WindowDesign kChannelWindow;
+extern const WindowDesign kZWindow;
+extern const WindowDesign kCrossWindow;
+
+// Every design built in, one for each shape.
+std::span<const WindowDesign* const> all_window_designs();
+
+// The design of the shape's window. Every shape has one: a shape without is
+// a programming error (std::logic_error).
+const WindowDesign& window_design(const Shape& shape);
 
 // What every calculator window shares: the group box and label index of each
 // field, the label captions, and the geometry inside a box.
@@ -64,4 +82,4 @@ inline constexpr std::string_view kEquivalentRectangleCaption = "等效矩形截
 inline constexpr Rect kComputeButtonSize{0, 0, 1335, 495};
 inline constexpr Rect kBackButtonSize{0, 0, 1215, 495};
 
-}  // namespace kolbrant
+}  // namespace kolbrant::app

@@ -1,0 +1,129 @@
+#include "cad/drawing_sections.h"
+
+#include <charconv>
+
+#include "calc/field.h"
+#include "calc/safe_text.h"
+
+namespace kolbrant::cad {
+
+namespace {
+
+DrawingFault no_section(std::string chinese, std::string english) {
+  return {DrawingFault::Kind::NoSection, {std::move(chinese), std::move(english)}};
+}
+
+}  // namespace
+
+std::optional<double> millimetres_per_unit(std::string_view unit) {
+  constexpr std::pair<std::string_view, double> kUnits[] = {
+      {"mm", 1}, {"cm", 10}, {"dm", 100}, {"m", 1000}};
+  for (const auto& [name, mm] : kUnits) {
+    if (same_ignoring_case(unit, name)) return mm;
+  }
+  return std::nullopt;
+}
+
+std::variant<DrawingLoops, DrawingFault> drawing_loops(const std::filesystem::path& file,
+                                                       std::optional<double> mm_per_unit) {
+  auto read = read_dxf(file);
+  if (auto* problem = std::get_if<DxfProblem>(&read)) {
+    return DrawingFault{DrawingFault::Kind::Unreadable, std::move(problem->message)};
+  }
+  const DxfDrawing& drawing = std::get<DxfDrawing>(read);
+  if (!mm_per_unit) mm_per_unit = drawing.units.mm_per_unit;
+  if (!mm_per_unit) {
+    return DrawingFault{DrawingFault::Kind::Units,
+                        {"图纸单位为" + drawing.units.name.chinese + "，程序不作换算：请给出单位",
+                         "the drawing's units are " + drawing.units.name.english +
+                             ", which are not converted: give units=mm, cm, dm or m"}};
+  }
+  LoopOptions options;
+  options.mm_per_unit = *mm_per_unit;
+  DrawingLoops out{find_loops(drawing, options), drawing.notes};
+  for (DxfNote& note : out.loops.notes) out.notes.push_back(std::move(note));
+  out.loops.notes.clear();
+  return out;
+}
+
+std::variant<SectionGeometry, DrawingFault> chosen_section(const DxfLoops& loops,
+                                                           const LoopChoice& choice) {
+  if (loops.loops.empty()) {
+    return no_section("图中没有闭合的轮廓", "the drawing has no closed loop");
+  }
+  std::optional<std::size_t> outer;
+  if (choice.loop) {
+    const std::size_t k = *choice.loop;
+    if (k == 0 || k > loops.loops.size()) {
+      return no_section("没有第 " + std::to_string(k) + " 个轮廓（共 " +
+                            std::to_string(loops.loops.size()) + " 个）",
+                        "there is no loop " + std::to_string(k) + " (the drawing has " +
+                            std::to_string(loops.loops.size()) + ")");
+    }
+    outer = k - 1;
+    const DxfLoop& loop = loops.loops[*outer];
+    if (!choice.layer.empty() && !same_ignoring_case(loop.layer, choice.layer)) {
+      return no_section(
+          "第 " + std::to_string(k) + " 个轮廓不在图层“" + safe_text(choice.layer) + "”上",
+          "loop " + std::to_string(k) + " is not on layer \"" + safe_text(choice.layer) + "\"");
+    }
+    if (loop.self_intersecting) {
+      return no_section("第 " + std::to_string(k) + " 个轮廓自相交",
+                        "loop " + std::to_string(k) + " crosses itself");
+    }
+  } else {
+    outer = largest_loop(loops, choice.layer);
+    if (!outer) {
+      if (!choice.layer.empty()) {
+        return no_section("图层“" + safe_text(choice.layer) + "”上没有不自相交的闭合轮廓",
+                          "layer \"" + safe_text(choice.layer) +
+                              "\" has no closed loop that does not cross itself");
+      }
+      return no_section("图中的闭合轮廓都自相交",
+                        "every closed loop of the drawing crosses itself");
+    }
+  }
+  Polygon polygon;
+  for (std::size_t i : with_holes(loops, *outer)) {
+    (i == *outer ? polygon.outer : polygon.holes.emplace_back()) = loops.loops[i].corners;
+  }
+  return SectionGeometry{{std::move(polygon)}, {}};
+}
+
+std::variant<SectionGeometry, RowProblem> ScheduleDrawings::operator()(
+    const DrawingRequest& request) {
+  if (request.file.empty()) {
+    return RowProblem{"file 列为空：应为 DXF 文件", "the file cell is empty: name the drawing"};
+  }
+  std::optional<std::size_t> loop;
+  if (!request.loop.empty()) {
+    std::size_t k = 0;
+    const auto [end, error] =
+        std::from_chars(request.loop.data(), request.loop.data() + request.loop.size(), k);
+    if (error != std::errc{} || end != request.loop.data() + request.loop.size() || k == 0) {
+      const std::string quoted = safe_text(request.loop);
+      return RowProblem{"loop 列的“" + quoted + "”应为从 1 起的轮廓序号",
+                        "loop: \"" + quoted + "\" must be a loop's number, counted from 1"};
+    }
+    loop = k;
+  }
+  const std::string name(request.file);
+  auto found = read_.find(name);
+  if (found == read_.end()) {
+    const std::filesystem::path path = folder_ / name;
+    found = read_.emplace(name, drawing_loops(path)).first;
+  }
+  const std::string quoted = safe_text(request.file, kQuotedPath);
+  if (const auto* fault = std::get_if<DrawingFault>(&found->second)) {
+    return RowProblem{quoted + "：" + fault->message.chinese,
+                      quoted + ": " + fault->message.english};
+  }
+  auto chosen = chosen_section(std::get<DrawingLoops>(found->second).loops, {request.layer, loop});
+  if (auto* fault = std::get_if<DrawingFault>(&chosen)) {
+    return RowProblem{quoted + "：" + fault->message.chinese,
+                      quoted + ": " + fault->message.english};
+  }
+  return std::get<SectionGeometry>(std::move(chosen));
+}
+
+}  // namespace kolbrant::cad

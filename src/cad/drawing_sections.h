@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cad/dxf_import.h"
+#include "cad/loops.h"
+#include "calc/schedule.h"
+#include "section/geometry.h"
+
+namespace kolbrant::cad {
+
+// A section taken from a drawing, as kolbrant-calc --from-dxf and a
+// schedule's dxf rows take it: the file read, its loops found, one loop
+// chosen with the loops inside it as its holes, in millimetres in the
+// drawing's own coordinates (after the unit conversion).
+
+// The drawing's loops, or why there are none to choose from.
+struct DrawingLoops {
+  DxfLoops loops;
+  std::vector<DxfNote> notes;  // the reader's, then the search's
+};
+struct DrawingFault {
+  enum class Kind {
+    Unreadable,  // the file cannot be read or is no DXF (DxfProblem)
+    Units,       // units the reader does not convert, and none given
+    NoSection,   // no loop that makes a section, or the one asked for is none
+  };
+  Kind kind;
+  DxfMessage message;
+};
+
+// Reads the file and finds its loops. `mm_per_unit` overrides the drawing's
+// own units (needed where they are neither metric nor absent).
+std::variant<DrawingLoops, DrawingFault> drawing_loops(const std::filesystem::path& file,
+                                                       std::optional<double> mm_per_unit = {});
+
+// The millimetres of one unit a user names: mm, cm, dm, m (any case); none for
+// another text.
+std::optional<double> millimetres_per_unit(std::string_view unit);
+
+// Which loop: `loop` counted from 1 as the list shows them, or the largest on
+// `layer` (any case), or else the largest of all that does not cross itself;
+// each with the loops on its layer inside it as its holes.
+struct LoopChoice {
+  std::string_view layer;
+  std::optional<std::size_t> loop;
+};
+std::variant<SectionGeometry, DrawingFault> chosen_section(const DxfLoops& loops,
+                                                           const LoopChoice& choice);
+
+// The reader a schedule gives its dxf rows (calc/schedule.h: DrawingReader):
+// files relative to `folder`, each read once however many rows name it; a
+// row's layer cell names the layer and its loop cell the loop, counted from 1.
+class ScheduleDrawings {
+ public:
+  explicit ScheduleDrawings(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  std::variant<SectionGeometry, RowProblem> operator()(const DrawingRequest& request);
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::string, std::variant<DrawingLoops, DrawingFault>> read_;
+};
+
+}  // namespace kolbrant::cad

@@ -1,0 +1,215 @@
+// A schedule's reinforcement, load and drawing columns: what the header makes
+// of them, which result columns they bring, and each row's results.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/schedule.h"
+#include "rc/reinforced_section.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant {
+namespace {
+
+using Header = std::vector<std::string>;
+
+TEST(ScheduleHeader, ReadsReinforcementLoadAndDrawingColumnsByTheirNames) {
+  struct Case {
+    std::string cell;
+    ColumnRole role;
+    std::size_t index;
+  };
+  const auto rc = [](RcKey k) { return static_cast<std::size_t>(k); };
+  const Case cases[] = {
+      {"混凝土", ColumnRole::Reinforcement, rc(RcKey::Concrete)},
+      {"Steel", ColumnRole::Reinforcement, rc(RcKey::Steel)},
+      {"纵筋", ColumnRole::Reinforcement, rc(RcKey::Bars)},
+      {"N(kN)", ColumnRole::Reinforcement, rc(RcKey::N)},
+      {"l0(mm)", ColumnRole::Reinforcement, rc(RcKey::L0)},
+      {"μN 限值", ColumnRole::Reinforcement, rc(RcKey::MuNLimit)},
+      {"楼层类别", ColumnRole::Reinforcement, rc(RcKey::Storey)},
+      {"Mx", ColumnRole::Load, 1},
+      {"My(kN·m)", ColumnRole::Load, 2},
+      {"N2", ColumnRole::Load, 3},
+      {"Mx3", ColumnRole::Load, 7},
+      {"File", ColumnRole::File, 0},
+      {"layer", ColumnRole::Layer, 0},
+      {"loop", ColumnRole::Loop, 0},
+      // A schedule's own columns keep their meaning: the storey, not its kind.
+      {"楼层", ColumnRole::PassThrough, 0},
+      {"storey", ColumnRole::PassThrough, 0},
+      {"备注", ColumnRole::PassThrough, 0},
+  };
+  for (const Case& c : cases) {
+    const ScheduleColumns columns = read_header(Header{"shape", c.cell});
+    EXPECT_EQ(columns.cells[1].role, c.role) << c.cell;
+    EXPECT_EQ(columns.cells[1].index, c.index) << c.cell;
+  }
+}
+
+// The header of the computed schedule, as a writer lays it out.
+Header computed_header(const Header& header) {
+  const ScheduleColumns columns = read_header(header);
+  Header out;
+  for (std::size_t c = 0; c < columns.width(); ++c) {
+    out.emplace_back(output_header(columns, header, c));
+  }
+  return out;
+}
+
+std::string joined(const Header& cells, std::size_t from) {
+  std::string out;
+  for (std::size_t i = from; i < cells.size(); ++i) out += (i == from ? "" : ",") + cells[i];
+  return out;
+}
+
+constexpr const char* kSection =
+    "A,x,y,Ix,Iy,b,h,Ixy,I1,I2,theta,ix,iy,imin,Wx_top,Wx_bottom,Wy_left,Wy_right";
+constexpr const char* kAxial = "As,rho,rho_min,muN,muN_limit,l0_i,phi,Nu,N_Nu,findings";
+
+TEST(ScheduleHeader, ReinforcementAndLoadColumnsBringTheirResultsAndNothingElseDoes) {
+  const std::string section = kSection, axial = kAxial, tail = "jgj149,warning,error";
+  const std::pair<Header, std::string> cases[] = {
+      {{"编号", "楼层", "shape", "TL1", "备注"}, section + "," + tail},
+      {{"shape", "outline", "layer"}, section + "," + tail},
+      {{"shape", "concrete"}, section + "," + axial + "," + tail},
+      {{"shape", "N"}, section + "," + axial + "," + tail},
+      {{"shape", "concrete", "Mx"}, section + "," + axial + ",ratio,governing," + tail},
+  };
+  for (const auto& [header, results] : cases) {
+    const Header computed = computed_header(header);
+    EXPECT_EQ(joined(computed, header.size()), results) << joined(header, 0);
+    // Computed again, the file keeps its columns where they are.
+    EXPECT_EQ(computed_header(computed), computed) << joined(header, 0);
+  }
+}
+
+// A schedule of reinforced rows, computed row by row.
+class ReinforcedRows : public testing::Test {
+ protected:
+  const Header header = {"id", "shape", "混凝土", "钢筋", "纵筋", "N(kN)", "l0(mm)", "Mx", "My"};
+  const ScheduleColumns columns = read_header(header);
+  ScheduleRow row{all_shapes()};
+
+  std::string cell(std::string_view name) const {
+    for (std::size_t c = 0; c < columns.width(); ++c) {
+      if (output_header(columns, header, c) == name) {
+        return std::string(row.output_cell(columns, cells, c));
+      }
+    }
+    ADD_FAILURE() << "no column " << name;
+    return {};
+  }
+  void compute(Header row_cells) {
+    cells = std::move(row_cells);
+    row.compute(columns, cells);
+  }
+  Header cells;
+};
+
+TEST_F(ReinforcedRows, ARowsResultsAreTheCoresForTheSameInputs) {
+  compute({"KZ1", "L", "C30", "HRB400", "12C20", "2500", "3600", "180", "-60"});
+  ASSERT_TRUE(row.ok()) << cell("error");
+  ReinforcementInput in;
+  in.concrete = concrete_grade("C30");
+  in.steel = steel_grade("HRB400");
+  in.rule = BarCount{12, 20};
+  in.N = 2500;
+  in.l0 = 3600;
+  const SectionConcrete concrete = *concrete_of(*row.shape(), row.evaluation());
+  const ReinforcedSection expected = reinforce(concrete, in);
+  for (const AxialLine& line : kAxialLines) {
+    const std::optional<double> v = expected.reinforcement.results.*line.member;
+    EXPECT_EQ(cell(line.name), v ? std::string(number_text(*v).text()) : "") << line.name;
+  }
+  EXPECT_NE(cell("findings").find("rho=2.05%>=0.55% (GB 50010 Table 8.5.1)"), std::string::npos);
+  const CapacitySection s = std::get<CapacitySection>(capacity_section(expected, concrete, in));
+  EXPECT_EQ(cell("ratio"), number_text(s.verdict({2500, 180, -60}).ratio).text());
+  EXPECT_EQ(cell("governing"), "1");
+  EXPECT_FALSE(row.overloaded());
+  ASSERT_TRUE(row.reinforced());
+  EXPECT_EQ(row.reinforced()->geometry.bars.size(), 12u);
+}
+
+TEST_F(ReinforcedRows, ALoadAboveTheCapacityFlagsTheRowWithoutFailingIt) {
+  compute({"KZ2", "L", "C30", "HRB400", "12C20", "1000", "", "300", "0"});
+  EXPECT_TRUE(row.ok()) << cell("error");
+  EXPECT_TRUE(row.overloaded());
+  ASSERT_TRUE(row.ratio());
+  EXPECT_GT(*row.ratio(), 1);
+  EXPECT_EQ(cell("l0_i"), "") << "no l0: the lines that need it stay empty, not the others";
+  EXPECT_NE(cell("muN"), "");
+}
+
+TEST_F(ReinforcedRows, ARowWithoutReinforcementKeepsItsSectionsResultsOnly) {
+  compute({"KZ3", "L", "", "", "", "", "", "", ""});
+  EXPECT_TRUE(row.ok());
+  EXPECT_EQ(cell("A"), "0.1836");
+  EXPECT_EQ(cell("As"), "");
+  EXPECT_EQ(cell("ratio"), "");
+  EXPECT_FALSE(row.overloaded());
+}
+
+TEST_F(ReinforcedRows, ABadCellFailsTheRowNamingItsColumnAndWhatIsWrong) {
+  const std::pair<Header, std::string> cases[] = {
+      {{"KZ", "L", "C33", "HRB400", "12C20", "", "", "", ""},
+       "混凝土: \"C33\" is no concrete grade of GB 50010-2010 (C20 … C80 in steps of 5)"},
+      {{"KZ", "L", "C30", "HRB400", "3C20", "", "", "", ""},
+       "纵筋: 3 bars cannot be laid out by the rule: the outline has 6 corners, one bar each, so "
+       "at "
+       "least 6 are needed"},
+      {{"KZ", "L", "C30", "HRB400", "12C20", "x", "", "", ""}, "N(kN): \"x\" is no finite number"},
+      {{"KZ", "L", "C30", "", "12C20", "100", "", "10", ""},
+       "the capacity needs the concrete grade (concrete=) and the bar grade (steel=)"},
+      {{"KZ", "L", "C30", "HRB400", "12C20", "", "-3", "", ""},
+       "l0(mm): \"-3\" must be a finite number above 0"},
+  };
+  for (const auto& [row_cells, error] : cases) {
+    compute(row_cells);
+    EXPECT_FALSE(row.ok()) << error;
+    EXPECT_TRUE(row.section_ok()) << error;
+    EXPECT_EQ(cell("error"), error);
+    EXPECT_FALSE(row.reinforcement_problem().chinese.empty()) << error;
+    EXPECT_EQ(cell("A"), "0.1836") << "the section's own results stay";
+  }
+}
+
+TEST(ScheduleRow, ADrawingsRowTakesItsSectionFromTheReaderItsFrontEndGives) {
+  const Header header = {"id", "shape", "file", "layer", "loop"};
+  const ScheduleColumns columns = read_header(header);
+  std::vector<std::string> asked;
+  ScheduleRow row(
+      all_shapes(), [&](const DrawingRequest& r) -> std::variant<SectionGeometry, RowProblem> {
+        asked.push_back(std::string(r.file) + "|" + std::string(r.layer) + "|" +
+                        std::string(r.loop));
+        if (r.file == "missing.dxf") return RowProblem{"读不到", "cannot read missing.dxf"};
+        // A 400 × 600 rectangle far from the drawing's origin, clockwise.
+        return SectionGeometry{
+            {Polygon{{{1000, 2000}, {1000, 2600}, {1400, 2600}, {1400, 2000}}, {}}}, {}};
+      });
+  const std::vector<std::string> cells = {"KZ1", "DXF", " kz1.dxf ", "柱", "2"};
+  row.compute(columns, cells);
+  ASSERT_TRUE(row.ok()) << row.cell(kErrorColumn);
+  EXPECT_EQ(asked.back(), "kz1.dxf|柱|2");
+  EXPECT_EQ(row.cell(0), "0.24");
+  EXPECT_EQ(row.cell(1), "1200") << "x: the centroid in the drawing's coordinates";
+  EXPECT_EQ(row.cell(2), "2300");
+  EXPECT_EQ(row.cell(3), "0.0072");  // 0.4 · 0.6³ / 12
+
+  const std::vector<std::string> missing = {"KZ2", "dxf", "missing.dxf", "", ""};
+  row.compute(columns, missing);
+  EXPECT_FALSE(row.ok());
+  EXPECT_EQ(row.cell(kErrorColumn), "cannot read missing.dxf");
+
+  ScheduleRow without(all_shapes());
+  without.compute(columns, cells);
+  EXPECT_EQ(without.cell(kErrorColumn), "drawings are not read here");
+  const ScheduleColumns no_file = read_header(Header{"id", "shape"});
+  without.compute(no_file, std::vector<std::string>{"KZ", "dxf"});
+  EXPECT_EQ(without.cell(kErrorColumn),
+            "a dxf row needs a file column (the drawing, relative to the schedule's folder)");
+}
+
+}  // namespace
+}  // namespace kolbrant
