@@ -36,8 +36,10 @@
 #include <filesystem>
 #include <set>
 
+#include "app/corner_file.h"
 #include "app/fonts.h"
 #include "app/section_sheet.h"
+#include "app/whole_file.h"
 #include "cad/dxf_export.h"
 #include "calc/details.h"
 #include "section/check.h"
@@ -175,22 +177,25 @@ std::optional<double> ask_drawing_units(QWidget* window, const QString& units) {
   return std::nullopt;
 }
 
-bool ask_to_discard(QWidget* window, const QString& name) {
+SaveAnswer ask_to_save_corners(QWidget* window, const QString& name) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("自定义截面"),
-                  QStringLiteral("“%1”中输入的角点尚未保存，关闭窗口将丢失。").arg(name),
-                  QMessageBox::NoButton, window);
-  QPushButton* discard = box.addButton(QStringLiteral("放弃角点"), QMessageBox::DestructiveRole);
+                  QStringLiteral("“%1”的角点已修改，是否保存？").arg(name), QMessageBox::NoButton,
+                  window);
+  QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
   QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-  box.setDefaultButton(cancel);
+  box.setDefaultButton(save);
   box.setEscapeButton(cancel);
   box.exec();
-  return box.clickedButton() == discard;
+  if (box.clickedButton() == save) return SaveAnswer::save;
+  if (box.clickedButton() == discard) return SaveAnswer::discard;
+  return SaveAnswer::cancel;
 }
 
-CustomSectionWindow::CustomSectionWindow(FailureReporter report, DiscardQuestion ask_discard,
+CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion ask,
                                          UnitQuestion ask_units)
     : report_(std::move(report)),
-      ask_discard_(std::move(ask_discard)),
+      ask_(std::move(ask)),
       ask_units_(std::move(ask_units)),
       corners_(new SectionCorners(this)),
       loops_(new LoopModel(this)) {
@@ -338,6 +343,11 @@ void CustomSectionWindow::build_menus() {
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   add(file, QStringLiteral("导入 DXF(&O)…"), QKeySequence::Open, &CustomSectionWindow::import_dxf);
+  add(file, QStringLiteral("打开角点…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+      &CustomSectionWindow::open_corners);
+  QAction* save = file->addAction(QStringLiteral("保存角点(&S)…"));
+  save->setShortcut(QKeySequence::Save);
+  connect(save, &QAction::triggered, this, &CustomSectionWindow::save_corners);
   file->addSeparator();
   add(file, QStringLiteral("打印(&P)…"), QKeySequence::Print, &CustomSectionWindow::print);
   add(file, QStringLiteral("导出 PDF…"), QKeySequence(), &CustomSectionWindow::export_pdf);
@@ -539,6 +549,7 @@ bool CustomSectionWindow::import_file(const QString& path) {
   drawing_ = std::move(drawing);
   mm_per_unit_ = per_unit;
   name_ = name;
+  corner_path_.clear();  // the corners come from the drawing now
   setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
   show_loops(std::move(found), QStringLiteral("导入 %1").arg(name));
   // The corners are the drawing's, kept in its file: nothing typed to lose yet.
@@ -630,6 +641,70 @@ void CustomSectionWindow::take_chosen_loops() {
     }
   }
   corners_->replace_rings(rings, QStringLiteral("选用闭合环"));
+}
+
+QString CustomSectionWindow::save_corners_to(const QString& path) {
+  const auto texts = corners_->texts();
+  if (const auto* problem = std::get_if<QString>(&texts)) {
+    return QStringLiteral("角点有误，未保存：") + *problem;
+  }
+  if (std::get<PolygonTexts>(texts).outline.empty()) return QStringLiteral("没有角点可保存。");
+  const QByteArray bytes =
+      QByteArray::fromStdString(corner_file_text(std::get<PolygonTexts>(texts)));
+  const std::optional<QString> error = save_whole_file(
+      path, FileAction::save, [&bytes](QIODevice& f) { return f.write(bytes) == bytes.size(); });
+  if (error) return *error;
+  corner_path_ = path;
+  name_ = QFileInfo(path).fileName();
+  setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
+  corners_->undo_stack()->setClean();
+  return {};
+}
+
+QString CustomSectionWindow::open_corners_from(const QString& path) {
+  auto read = read_corner_file(path);
+  if (const auto* problem = std::get_if<QString>(&read)) {
+    return QStringLiteral("无法从“%1”读出角点：%2").arg(QFileInfo(path).fileName(), *problem);
+  }
+  // The corners no longer come from the drawing whose loops are listed.
+  drawing_.reset();
+  loops_->set_loops({}, {});
+  loop_box_->hide();
+  corner_path_ = path;
+  name_ = QFileInfo(path).fileName();
+  corners_->replace_rings(std::get<std::vector<CornerTexts>>(read),
+                          QStringLiteral("打开 %1").arg(name_));
+  corners_->undo_stack()->setClean();
+  setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
+  return {};
+}
+
+bool CustomSectionWindow::save_corners() {
+  QString path = corner_path_;
+  if (path.isEmpty()) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("保存角点"),
+        QDir(folder).filePath(QStringLiteral("%1.csv").arg(QFileInfo(name_).completeBaseName())),
+        QStringLiteral("柱表 CSV (*.csv)"));
+    if (path.isEmpty()) return false;
+  }
+  if (const QString error = save_corners_to(path); !error.isEmpty()) {
+    report_(this, {QStringLiteral("保存角点"), error});
+    return false;
+  }
+  return true;
+}
+
+void CustomSectionWindow::open_corners() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("打开角点"), folder,
+                                   QStringLiteral("柱表 CSV (*.csv *.CSV);;所有文件 (*)"));
+  if (path.isEmpty()) return;
+  if (const QString error = open_corners_from(path); !error.isEmpty()) {
+    report_(this, {QStringLiteral("打开角点"), error});
+  }
 }
 
 void CustomSectionWindow::paste() {
@@ -760,9 +835,20 @@ void CustomSectionWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!corners_->undo_stack()->isClean() && corners_->has_corners() && !ask_discard_(this, name_)) {
-    event->ignore();
-    return;
+  if (!corners_->undo_stack()->isClean() && corners_->has_corners()) {
+    switch (ask_(this, name_)) {
+      case SaveAnswer::save:
+        if (!save_corners()) {
+          event->ignore();
+          return;
+        }
+        break;
+      case SaveAnswer::discard:
+        break;
+      case SaveAnswer::cancel:
+        event->ignore();
+        return;
+    }
   }
   event->accept();
 }

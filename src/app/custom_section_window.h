@@ -9,6 +9,7 @@
 #include "app/custom_section.h"
 #include "app/failure_report.h"
 #include "app/loop_model.h"
+#include "app/schedule_window.h"
 #include "app/section_corners.h"
 #include "cad/dxf_import.h"
 
@@ -28,9 +29,9 @@ namespace kolbrant::app {
 using UnitQuestion = std::function<std::optional<double>(QWidget* window, const QString& units)>;
 std::optional<double> ask_drawing_units(QWidget* window, const QString& units);
 
-// Whether typed corners may be thrown away when the window closes.
-using DiscardQuestion = std::function<bool(QWidget* window, const QString& name)>;
-bool ask_to_discard(QWidget* window, const QString& name);
+// "Save the corners?" when a window whose corners were typed or changed is
+// closed (保存, 不保存, 取消); tests answer in its place.
+SaveAnswer ask_to_save_corners(QWidget* window, const QString& name);
 
 class SectionPreview;
 
@@ -41,8 +42,8 @@ class CustomSectionWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  CustomSectionWindow(FailureReporter report, DiscardQuestion ask_discard,
-                      UnitQuestion ask_units = ask_drawing_units);
+  explicit CustomSectionWindow(FailureReporter report, SaveQuestion ask = ask_to_save_corners,
+                               UnitQuestion ask_units = ask_drawing_units);
 
   // Reads the drawing on a worker thread (a progress bar with 取消 past the
   // progress delay), lists its closed loops and takes the preselected ones
@@ -52,8 +53,15 @@ class CustomSectionWindow : public QMainWindow {
   // The loops again with another chord error for arcs, in mm.
   void set_chord_error(double millimetres);
 
-  void import_dxf();  // asks for a file
-  void paste();       // into the current table at its current row
+  // The corners kept as one polygon row of a column schedule (app/corner_file.h).
+  // Why not, in Chinese; empty when done.
+  QString save_corners_to(const QString& path);
+  QString open_corners_from(const QString& path);
+
+  void import_dxf();    // asks for a file
+  bool save_corners();  // to the file they came from, or asks for one
+  void open_corners();
+  void paste();  // into the current table at its current row
   void insert_rows();
   void remove_rows();
   void add_hole();
@@ -89,7 +97,8 @@ class CustomSectionWindow : public QMainWindow {
   void report(const QString& text, bool warning = false);
 
   FailureReporter report_;
-  DiscardQuestion ask_discard_;
+  SaveQuestion ask_;
+  QString corner_path_;  // the file the corners were last saved to or opened from
   UnitQuestion ask_units_;
   SectionCorners* corners_;
   LoopModel* loops_;

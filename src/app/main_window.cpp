@@ -137,9 +137,7 @@ void MainWindow::柱表_Click() { open_schedule(); }
 void MainWindow::自定义截面_Click() { open_custom_section(); }
 
 CustomSectionWindow* MainWindow::open_custom_section(const QString& path) {
-  auto* window = new CustomSectionWindow(report_, [this](QWidget* w, const QString& name) {
-    return ask_(w, name) == SaveAnswer::discard;
-  });
+  auto* window = new CustomSectionWindow(report_);
   window->setAttribute(Qt::WA_DeleteOnClose);
   std::erase_if(custom_sections_,
                 [](const QPointer<CustomSectionWindow>& w) { return w.isNull(); });

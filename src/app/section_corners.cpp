@@ -87,8 +87,8 @@ std::variant<PolygonTexts, QString> SectionCorners::texts() const {
         if (!std::holds_alternative<double>(read)) {
           return at + QStringLiteral("%1“%2”不是数").arg(name).arg(text);
         }
+        if (!list.empty()) list += name == 'u' ? ' ' : ',';
         list += exact(std::get<double>(read));
-        list += name == 'u' ? ',' : ' ';
       }
     }
     if (r == 0) {

@@ -146,7 +146,7 @@ TEST_F(Corners, TextsNameTheCellThatIsNoNumberAndSkipBlankRows) {
   document.add_hole();                               // no corners: left out
   auto texts = document.texts();
   ASSERT_TRUE(std::holds_alternative<PolygonTexts>(texts));
-  EXPECT_EQ(std::get<PolygonTexts>(texts).outline, "0,0 600,0 600,180 ");
+  EXPECT_EQ(std::get<PolygonTexts>(texts).outline, "0,0 600,0 600,180");
   EXPECT_TRUE(std::get<PolygonTexts>(texts).holes.empty());
   outline.setData(outline.index(1, 1), "abc", Qt::EditRole);
   texts = document.texts();
@@ -162,13 +162,13 @@ TEST_F(Corners, TextsNameTheCellThatIsNoNumberAndSkipBlankRows) {
 struct Window : testing::Gui {
   std::vector<QString> units_asked;
   std::optional<double> units_answer = 10;
-  bool discard = false;
-  std::vector<QString> discard_asked;
+  SaveAnswer close_answer = SaveAnswer::cancel;
+  std::vector<QString> close_asked;
   CustomSectionWindow* window =
       new CustomSectionWindow([this](QWidget*, const FailureMessage& m) { reports.push_back(m); },
                               [this](QWidget*, const QString& name) {
-                                discard_asked.push_back(name);
-                                return discard;
+                                close_asked.push_back(name);
+                                return close_answer;
                               },
                               [this](QWidget*, const QString& units) {
                                 units_asked.push_back(units);
@@ -177,7 +177,7 @@ struct Window : testing::Gui {
   QTemporaryDir dir;
 
   void TearDown() override {
-    discard = true;
+    close_answer = SaveAnswer::discard;
     window->close();
     delete window;
   }
@@ -423,14 +423,46 @@ TEST_F(Window, AFileByAnotherWriterWithAChineseLayerName) {
 TEST_F(Window, ClosingWithTypedCornersAsksFirst) {
   window->show();
   EXPECT_TRUE(window->close());  // nothing typed: no question
-  EXPECT_TRUE(discard_asked.empty());
+  EXPECT_TRUE(close_asked.empty());
   window->show();
   type_outline("0 0\n1 0\n1 1\n");
   EXPECT_FALSE(window->close());
-  EXPECT_EQ(discard_asked.size(), 1u);
+  EXPECT_EQ(close_asked.size(), 1u);
   EXPECT_TRUE(window->isVisible());
-  discard = true;
+  // Saved, the window closes without a question.
+  EXPECT_EQ(window->save_corners_to(dir.filePath("t.csv")), "");
   EXPECT_TRUE(window->close());
+  EXPECT_EQ(close_asked.size(), 1u);
+  window->show();
+  type_outline("2 2\n");
+  close_answer = SaveAnswer::save;  // to the file it was saved to
+  EXPECT_TRUE(window->close());
+  CustomSectionWindow again(nullptr, nullptr, nullptr);
+  EXPECT_EQ(again.open_corners_from(dir.filePath("t.csv")), "");
+  EXPECT_EQ(rows_of(*again.corners()->rings().front()), (QStringList{"2|2", "1|0", "1|1"}));
+}
+
+TEST_F(Window, CornersSavedAsAScheduleRowOpenAgainExactly) {
+  type_outline("0 0\n600.1 0\n600.1 180\n180 180\n180 600\n0 600\n");
+  window->add_hole();
+  window->corners()->rings()[1]->paste(0, "50 50\n50 100\n100 100\n100 50\n");
+  const QString path = dir.filePath("kz1.csv");
+  ASSERT_EQ(window->save_corners_to(path), "");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(),
+            "shape,outline,hole1\n"
+            "polygon,\"0,0 600.1,0 600.1,180 180,180 180,600 0,600\",\"50,50 50,100 100,100 "
+            "100,50\"\n");
+  EXPECT_FALSE(window->corners()->undo_stack()->canRedo());
+  CustomSectionWindow opened(nullptr, nullptr, nullptr);
+  ASSERT_EQ(opened.open_corners_from(path), "");
+  EXPECT_EQ(rows_of(*opened.corners()->rings()[0]), rows_of(*window->corners()->rings()[0]));
+  EXPECT_EQ(rows_of(*opened.corners()->rings()[1]), rows_of(*window->corners()->rings()[1]));
+  EXPECT_EQ(opened.section().evaluation.properties->Ix, properties().Ix);
+  // What is no such file is said.
+  EXPECT_NE(opened.open_corners_from(file("x.csv", "id,shape\nKZ1,L\n")).indexOf("outline"), -1);
+  EXPECT_NE(window->save_corners_to("/dev/null"), "");
 }
 
 TEST_F(Window, WritesItsSheetAndItsDrawing) {
