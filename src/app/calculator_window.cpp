@@ -12,6 +12,7 @@
 #include "app/details_window.h"
 #include "app/drawing_view.h"
 #include "app/fonts.h"
+#include "app/qs.h"
 #include "app/twips.h"
 #include "app/visible_focus.h"
 #include "app/window_design.h"
@@ -21,10 +22,6 @@
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A pale red marks inputs that describe no real section.
 constexpr auto kFlawStyle = "QLineEdit { background: #ffd8d8; }";

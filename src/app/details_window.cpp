@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -13,19 +12,16 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
+#include "app/qs.h"
+#include "app/save_dialog.h"
 #include "cad/dxf_export.h"
 
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 const QColor kFails(0xb0, 0x00, 0x00);
 
@@ -237,11 +233,9 @@ void DetailsWindow::打印_Click() {
 
 void DetailsWindow::导出PDF_Click() {
   if (!section_) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder).filePath(
-      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->shape->chinese_name)));
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 PDF"), suggested,
-                                                    QStringLiteral("PDF 文件 (*.pdf)"));
+  const QString path =
+      ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, {},
+                    QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->shape->chinese_name)));
   if (path.isEmpty()) return;
   const QString error = write_pdf(path, *section_, QDate::currentDate());
   if (!error.isEmpty()) {
@@ -261,11 +255,9 @@ QString DetailsWindow::export_dxf(const QString& path) const {
 
 void DetailsWindow::导出DXF_Click() {
   if (!section_) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested =
-      QDir(folder).filePath(QStringLiteral("截面-%1.dxf").arg(qs(section_->shape->chinese_name)));
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 DXF"), suggested,
-                                                    QStringLiteral("DXF 图形 (*.dxf)"));
+  const QString path =
+      ask_save_path(this, QStringLiteral("导出 DXF"), SavedFile::Dxf, {},
+                    QStringLiteral("截面-%1.dxf").arg(qs(section_->shape->chinese_name)));
   if (path.isEmpty()) return;
   const QString error = export_dxf(path);
   if (!error.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/fonts.h"
+#include "app/qs.h"
 #include "app/quit_notice.h"
 #include "app/schedule_window.h"
 #include "app/twips.h"
@@ -21,10 +22,6 @@
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 struct Control {
   const char* name;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/qs.h"
 #include "app/schedule_commands.h"
 #include "app/schedule_paste.h"
 #include "app/schedule_row_note.h"
@@ -16,10 +17,6 @@
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::vector<std::string> new_schedule_header() {
   std::vector<std::string> header = {"id", "shape"};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/qs.h"
 #include "app/table_text.h"
 #include "calc/column_names.h"
 #include "calc/csv.h"
@@ -16,10 +17,6 @@
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::string trimmed(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };

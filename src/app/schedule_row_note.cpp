@@ -3,20 +3,13 @@
 #include <QStringList>
 #include <string_view>
 
+#include "app/qs.h"
 #include "calc/evaluation_text.h"
 #include "calc/jgj149.h"
 #include "procedure/failure.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {
-
-namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
 
 QString row_note(const ScheduleColumns& columns, std::size_t cells, const ScheduleRow& computed) {
   const std::string_view error = computed.cell(kResultColumnCount - 1);

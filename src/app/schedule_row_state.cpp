@@ -10,7 +10,9 @@ RowState row_state(std::span<const std::string> cells, const ScheduleRow& comput
   }
   if (!computed.ok()) return RowState::failed;
   const Evaluation& e = computed.evaluation();
-  if (!e.flaws.empty() || (e.checks && !e.checks->all_hold())) return RowState::flagged;
+  if (!e.flaws.empty() || (e.checks && !e.checks->all_hold()) || computed.overloaded()) {
+    return RowState::flagged;
+  }
   return RowState::ok;
 }
 

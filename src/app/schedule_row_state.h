@@ -12,7 +12,8 @@ namespace kolbrant::app {
 enum class RowState : std::uint8_t {
   blank,    // every own cell empty: a row still to be filled in
   ok,       // computed, a real section
-  flagged,  // computed, but its inputs describe no real section, or its legs break JGJ 149
+  flagged,  // computed, but its inputs describe no real section, its legs break JGJ 149, or a
+            // load does not hold (its ratio above 1)
   failed,   // not computed: unknown shape, or the calculation failed
 };
 

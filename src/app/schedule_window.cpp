@@ -29,6 +29,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/qs.h"
+#include "app/save_dialog.h"
 #include "app/whole_file.h"
 #include "app/xlsx_export.h"
 #include "cad/dxf_export.h"
@@ -40,10 +42,6 @@
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The shape cell offers the shapes by every name they answer to; any text
 // may still be typed.
@@ -477,14 +475,16 @@ bool ScheduleWindow::export_dxf_to(const QString& path) {
   return true;
 }
 
+QString ScheduleWindow::folder() const {
+  return path_.isEmpty() ? QString() : QFileInfo(path_).path();
+}
+
 void ScheduleWindow::export_dxf() {
   const QString base =
       path_.isEmpty() ? QStringLiteral("柱表") : QFileInfo(path_).completeBaseName();
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 DXF"),
-                                              QFileInfo(path_).dir().filePath(base + ".dxf"),
-                                              QStringLiteral("DXF 图形 (*.dxf)"));
+  const QString path =
+      ask_save_path(this, QStringLiteral("导出 DXF"), SavedFile::Dxf, folder(), base + ".dxf");
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".dxf");
   export_dxf_to(path);
 }
 
@@ -500,25 +500,20 @@ bool ScheduleWindow::save() { return path_.isEmpty() ? save_as() : save_to(path_
 bool ScheduleWindow::save_as() {
   // Saved as the file was written: tab-separated text keeps its kind of name.
   const bool tabs = model_->format().delimiter == '\t';
-  const QString suffix = tabs ? QStringLiteral(".txt") : QStringLiteral(".csv");
-  const QString filter = tabs ? QStringLiteral("制表符分隔的柱表 (*.txt *.tsv);;所有文件 (*)")
-                              : QStringLiteral("CSV 柱表 (*.csv);;所有文件 (*)");
-  QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("柱表另存为"), path_.isEmpty() ? QStringLiteral("柱表") + suffix : path_,
-      filter);
+  const SavedFile kind = tabs ? SavedFile::TabSeparated : SavedFile::Csv;
+  const QString unnamed = tabs ? QStringLiteral("柱表.txt") : QStringLiteral("柱表.csv");
+  const QString path = ask_save_path(this, QStringLiteral("柱表另存为"), kind, folder(),
+                                     path_.isEmpty() ? unnamed : QFileInfo(path_).fileName());
   if (path.isEmpty()) return false;
-  if (QFileInfo(path).suffix().isEmpty()) path += suffix;
   return save_to(path);
 }
 
 void ScheduleWindow::export_excel() {
   const QString base =
       path_.isEmpty() ? QStringLiteral("柱表") : QFileInfo(path_).completeBaseName();
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 Excel"),
-                                              QFileInfo(path_).dir().filePath(base + ".xlsx"),
-                                              QStringLiteral("Excel 工作簿 (*.xlsx)"));
+  const QString path =
+      ask_save_path(this, QStringLiteral("导出 Excel"), SavedFile::Excel, folder(), base + ".xlsx");
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
   export_to(path);
 }
 

@@ -84,6 +84,9 @@ class ScheduleWindow : public QMainWindow {
   // Whether the unsaved changes, if any, may go: saved or given up.
   bool changes_settled();
   int current_row() const;
+  // The folder of the schedule's file, where its exports are proposed; none
+  // before it is first saved.
+  QString folder() const;
   void report(const QString& title, const QString& text, bool warning = false);
 
   FailureReporter report_;

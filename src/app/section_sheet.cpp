@@ -16,16 +16,13 @@
 #include <QTransform>
 
 #include "app/fonts.h"
+#include "app/qs.h"
 #include "calc/jgj149.h"
 #include "calc/units.h"
 
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 double millimetres(const Section& s, Field input) {
   return (*s.evaluation.outcome.millimetres)[input].value();

@@ -20,7 +20,7 @@ constexpr int kByLayer = 256;
 constexpr char kStyle[] = "Standard";
 
 // Colour and line type of each layer, as structural drawings use them: the
-// outline white, axes as red and magenta centre lines, dimensions green.
+// outline white, axes as red and magenta centre lines, dimensions green, bars yellow.
 struct LayerLook {
   Layer layer;
   int colour;
@@ -29,7 +29,7 @@ struct LayerLook {
 constexpr LayerLook kLooks[] = {
     {Layer::Section, 7, "CONTINUOUS"},   {Layer::CentroidalAxes, 1, "CENTER"},
     {Layer::PrincipalAxes, 6, "CENTER"}, {Layer::Dimensions, 3, "CONTINUOUS"},
-    {Layer::Bars, 1, "CONTINUOUS"},
+    {Layer::Bars, 2, "CONTINUOUS"},
 };
 
 DL_Attributes attributes(Layer layer) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/drawing_view.h"
+#include "app/qs.h"
 #include "app/window_design.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
@@ -18,8 +19,6 @@ namespace {
 using enum Field;
 using testing::focus_chain;
 using Gui = testing::Gui;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), s.size()); }
 
 TEST_F(Gui, SymmetricCentroidFieldsShowSymmetricBeforeTheFirstCompute) {
   const auto ignore = [](QWidget*, const FailureMessage&) {};

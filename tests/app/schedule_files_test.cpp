@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qs.h"
 #include "app/schedule_window.h"
 #include "app/xlsx_export.h"
 #include "calc/csv.h"
@@ -26,8 +27,6 @@ namespace {
 
 using Gui = testing::Gui;
 using kolbrant::testing::ScheduleFile;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string read(const QString& path) { return kolbrant::testing::bytes_of(path.toStdString()); }
 

@@ -323,9 +323,10 @@ TEST(ScheduleModel, CellsAndPastesStayWithinWhatAFileCanHold) {
   EXPECT_EQ(again.text(0, note), std::string(room, 'x'));
   EXPECT_EQ(saved(again), saved_once);
 
-  // The widest header: with the results, as many cells as a record holds.
+  // The widest header: with the results a schedule without reinforcement or
+  // loads gets, as many cells as a record holds.
   std::string header = "shape";
-  for (std::size_t c = 1; c + kResultColumnCount < kMaxRecordCells; ++c) {
+  for (std::size_t c = 1; c + kSectionResultColumnCount < kMaxRecordCells; ++c) {
     header += "\tc" + std::to_string(c);
   }
   ScheduleModel wide;

@@ -287,3 +287,43 @@ TEST(DxfText, EscapesAllButPlainAsciiAsCadReadsIt) {
 
 }  // namespace
 }  // namespace kolbrant::cad
+
+namespace kolbrant::cad {
+namespace {
+
+// A schedule's reinforced row is drawn with its bars: each a circle of its
+// diameter on layer 钢筋, where the row's computation placed it, moved with
+// the outline to the drawing's origin.
+TEST(BarsDrawn, AReinforcedRowsBarsAreCirclesOnTheirLayer) {
+  const std::vector<std::string> header = {"id", "shape", "TL1", "concrete", "steel", "bars"};
+  const ScheduleColumns columns = read_header(header);
+  ScheduleRow row(all_shapes());
+  const std::vector<std::string> cells = {"KZ1", "L", "800", "C30", "HRB400", "12C25"};
+  row.compute(columns, cells);
+  ASSERT_TRUE(row.ok()) << row.cell(kErrorColumn);
+  const ScheduleSection drawn = schedule_section("KZ1", row);
+  const auto& sketch = std::get<SectionSketch>(drawn.section);
+  ASSERT_EQ(sketch.bars.size(), 12u);
+  const Bar& first = row.reinforced()->geometry.bars.front();
+  EXPECT_NEAR(sketch.bars.front().centre.u, first.centre.u * 1000, 1e-9);  // origin at 0, 0
+  EXPECT_NEAR(sketch.bars.front().centre.v, first.centre.v * 1000, 1e-9);
+  const Drawing drawing = section_drawing(sketch);
+  std::size_t circles = 0;
+  for (const Entity& e : drawing.model) {
+    if (const auto* c = std::get_if<Circle>(&e)) {
+      ++circles;
+      EXPECT_EQ(c->layer, Layer::Bars);
+      EXPECT_EQ(c->radius, 12.5);
+    }
+  }
+  EXPECT_EQ(circles, 12u);
+  EXPECT_EQ(layer_name(Layer::Bars), "钢筋");
+
+  // Without reinforcement, no circle.
+  const ScheduleColumns plain = read_header(std::vector<std::string>{"id", "shape"});
+  row.compute(plain, std::vector<std::string>{"KZ2", "T"});
+  EXPECT_TRUE(std::get<SectionSketch>(schedule_section("KZ2", row).section).bars.empty());
+}
+
+}  // namespace
+}  // namespace kolbrant::cad
