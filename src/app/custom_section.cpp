@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/fonts.h"
+#include "app/qs.h"
 #include "app/section_sheet.h"
 #include "calc/details.h"
 #include "calc/evaluation.h"
@@ -16,10 +17,6 @@
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString mm(double v) { return QString::number(v, 'g', 6); }
 

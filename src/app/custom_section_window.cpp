@@ -38,6 +38,8 @@
 
 #include "app/corner_file.h"
 #include "app/fonts.h"
+#include "app/qs.h"
+#include "app/save_dialog.h"
 #include "app/section_sheet.h"
 #include "app/whole_file.h"
 #include "cad/dxf_export.h"
@@ -47,8 +49,6 @@
 namespace kolbrant::app {
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A corner as a table shows it: twelve digits, enough for a tenth of a
 // micrometre across a hundred metres, without a drawing's last-bit noise.
@@ -550,6 +550,7 @@ bool CustomSectionWindow::import_file(const QString& path) {
   mm_per_unit_ = per_unit;
   name_ = name;
   corner_path_.clear();  // the corners come from the drawing now
+  folder_ = QFileInfo(path).absolutePath();
   setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
   show_loops(std::move(found), QStringLiteral("导入 %1").arg(name));
   // The corners are the drawing's, kept in its file: nothing typed to lose yet.
@@ -655,6 +656,7 @@ QString CustomSectionWindow::save_corners_to(const QString& path) {
       path, FileAction::save, [&bytes](QIODevice& f) { return f.write(bytes) == bytes.size(); });
   if (error) return *error;
   corner_path_ = path;
+  folder_ = QFileInfo(path).absolutePath();
   name_ = QFileInfo(path).fileName();
   setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
   corners_->undo_stack()->setClean();
@@ -671,6 +673,7 @@ QString CustomSectionWindow::open_corners_from(const QString& path) {
   loops_->set_loops({}, {});
   loop_box_->hide();
   corner_path_ = path;
+  folder_ = QFileInfo(path).absolutePath();
   name_ = QFileInfo(path).fileName();
   corners_->replace_rings(std::get<std::vector<CornerTexts>>(read),
                           QStringLiteral("打开 %1").arg(name_));
@@ -682,11 +685,8 @@ QString CustomSectionWindow::open_corners_from(const QString& path) {
 bool CustomSectionWindow::save_corners() {
   QString path = corner_path_;
   if (path.isEmpty()) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("保存角点"),
-        QDir(folder).filePath(QStringLiteral("%1.csv").arg(QFileInfo(name_).completeBaseName())),
-        QStringLiteral("柱表 CSV (*.csv)"));
+    path = ask_save_path(this, QStringLiteral("保存角点"), SavedFile::Csv, folder_,
+                         QFileInfo(name_).completeBaseName());
     if (path.isEmpty()) return false;
   }
   if (const QString error = save_corners_to(path); !error.isEmpty()) {
@@ -804,11 +804,9 @@ QString CustomSectionWindow::export_dxf_to(const QString& path) {
 
 void CustomSectionWindow::export_pdf() {
   if (!section_.ok()) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出 PDF"),
-      QDir(folder).filePath(QStringLiteral("自定义截面-%1.pdf").arg(QFileInfo(name_).baseName())),
-      QStringLiteral("PDF 文件 (*.pdf)"));
+  const QString path =
+      ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, folder_,
+                    QStringLiteral("自定义截面-%1").arg(QFileInfo(name_).completeBaseName()));
   if (path.isEmpty()) return;
   if (const QString error = export_pdf_to(path); !error.isEmpty()) {
     report_(this, {QStringLiteral("导出 PDF"), error});
@@ -817,11 +815,9 @@ void CustomSectionWindow::export_pdf() {
 
 void CustomSectionWindow::export_dxf() {
   if (!section_.ok()) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出 DXF"),
-      QDir(folder).filePath(QStringLiteral("自定义截面-%1.dxf").arg(QFileInfo(name_).baseName())),
-      QStringLiteral("DXF 图形 (*.dxf)"));
+  const QString path =
+      ask_save_path(this, QStringLiteral("导出 DXF"), SavedFile::Dxf, folder_,
+                    QStringLiteral("自定义截面-%1").arg(QFileInfo(name_).completeBaseName()));
   if (path.isEmpty()) return;
   if (const QString error = export_dxf_to(path); !error.isEmpty()) {
     report_(this, {QStringLiteral("导出 DXF"), error});

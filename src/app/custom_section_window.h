@@ -99,6 +99,7 @@ class CustomSectionWindow : public QMainWindow {
   FailureReporter report_;
   SaveQuestion ask_;
   QString corner_path_;  // the file the corners were last saved to or opened from
+  QString folder_;       // of the drawing or the corners' file, for the save dialogs
   UnitQuestion ask_units_;
   SectionCorners* corners_;
   LoopModel* loops_;
