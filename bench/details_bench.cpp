@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   const QString path = QDir(dir.path()).filePath(QStringLiteral("sheet.pdf"));
   FieldStore fields = fresh_fields(kZShape);
   Evaluation e = evaluate(kZShape, fields);
-  const Section section(kZShape, std::move(fields), std::move(e));
+  const Section section = evaluated_template(kZShape, std::move(fields), std::move(e));
   const double pdf = median_us([&] { write_pdf(path, section, QDate::currentDate()); });
   std::printf("details pdf %.1f\n", pdf);
   const double empty = median_us([&] {

@@ -9,6 +9,9 @@ foreach(program IN ITEMS kolbrant kolbrant-calc)
       BUNDLE DESTINATION .)
   endif()
 endforeach()
+if(TARGET kolbrant-print)
+  install(TARGETS kolbrant-print LIBRARY DESTINATION ${KOLBRANT_MODULE_DIR})
+endif()
 
 # The desktop's names for the program. The id names the menu entry and the
 # AppStream metadata, and stays once software centres have indexed it;

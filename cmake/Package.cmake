@@ -1,6 +1,7 @@
 # The Debian package (`cpack -G DEB`, run by scripts/package). The Qt
-# libraries and libxlsxwriter come into Depends through dpkg-shlibdeps; what it cannot see is
-# named here: the platform plugin Qt loads at run time and the fonts the
+# libraries come into Depends through dpkg-shlibdeps; what it cannot see is
+# named here: the platform plugin Qt loads at run time, libxlsxwriter, which
+# the window program loads at its first Excel export, and the fonts the
 # windows are designed in.
 
 set(CPACK_PACKAGE_NAME kolbrant)
@@ -26,6 +27,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # other faces.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-arphic-uming | fonts-noto-cjk")
+if(KOLBRANT_XLSXWRITER_SONAME)
+  # libxlsxwriter.so.4 is in the package libxlsxwriter4.
+  string(REGEX REPLACE "^(lib.*)\\.so\\.([0-9]+)$" "\\1\\2" xlsxwriter_package
+         ${KOLBRANT_XLSXWRITER_SONAME})
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${xlsxwriter_package}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai, fonts-urw-base35, fonts-dejavu-core")
 
 include(CPack)

@@ -151,7 +151,7 @@ void CalculatorWindow::计算_Click() {
     if (field(row.field)->text() != text) field(row.field)->setText(text);
   }
   mark_flaws(e.flaws);
-  last_ = std::make_shared<const Section>(shape_, std::move(store), e);
+  last_ = std::make_shared<const Section>(evaluated_template(shape_, std::move(store), e));
   if (details_) details_->show_section(last_);
 }
 

@@ -14,10 +14,14 @@
 #include "calc/shape.h"
 #include "procedure/compute.h"
 
+namespace kolbrant {
+struct EvaluatedSection;
+}
+
 namespace kolbrant::app {
 
 class DetailsWindow;
-struct Section;
+using Section = EvaluatedSection;
 
 // One calculator window, built from a shape's design table: group boxes,
 // labels, fields, the section drawing and the two buttons. Its field texts

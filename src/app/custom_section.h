@@ -5,10 +5,12 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
 
+#include "calc/evaluated_section.h"
 #include "calc/polygon.h"
 #include "shapes/outline_legs.h"
 
@@ -28,6 +30,10 @@ struct CustomSection {
   // Why there is no section, in Chinese: a cell that is no number, or the
   // evaluation's reason. Empty when it evaluated.
   QString problem;
+  // The section as the details window, the sheet, the copy and the DXF take
+  // any section (calc/evaluated_section.h), its findings the legs' below;
+  // only for a section that evaluated.
+  std::shared_ptr<const EvaluatedSection> details;
 
   bool ok() const { return evaluation.ok(); }
 };
@@ -49,22 +55,9 @@ std::vector<PropertyRow> property_rows(const SectionProperties& p);
 // ("按 L 形截面检查：L1 = 600 mm …") and its findings, or why not covered.
 QStringList leg_lines(const CustomSection& s);
 
-// The section to scale in `area`: the outline and holes, the centroid, the
-// centroidal and principal axes and the equivalent rectangle; the typed
-// corners in red when they make no section. One code for screen, printer
-// and PDF.
+// The section to scale in `area`: a section as the one drawing of every
+// section draws it (app/section_sheet.h); typed corners that make no section
+// in red, each corner marked.
 void paint_custom_drawing(QPainter& painter, const QRectF& area, const CustomSection& s);
-
-// The calculation sheet on one page.
-void paint_custom_sheet(QPainter& painter, const QRectF& page, const CustomSection& s,
-                        const QDate& date);
-
-// Writes the sheet as a one-page A4 PDF through a temporary file: a failure
-// leaves no file. Empty, or what went wrong in the system's words.
-QString write_custom_pdf(const QString& path, const CustomSection& s, const QDate& date);
-
-// The properties and checks for the clipboard, full precision.
-QString custom_tsv(const CustomSection& s);
-QString custom_html(const CustomSection& s);
 
 }  // namespace kolbrant::app

@@ -20,8 +20,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
@@ -37,7 +35,9 @@
 #include <set>
 
 #include "app/corner_file.h"
+#include "app/details_window.h"
 #include "app/fonts.h"
+#include "app/print_preview.h"
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "app/section_sheet.h"
@@ -281,7 +281,8 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
   findings_->setObjectName(QStringLiteral("findings"));
   findings_->setWordWrap(true);
   auto* result_row = new QHBoxLayout;
-  const Button results[] = {{"复制", &CustomSectionWindow::copy},
+  const Button results[] = {{"详细…", &CustomSectionWindow::show_details},
+                            {"复制", &CustomSectionWindow::copy},
                             {"打印…", &CustomSectionWindow::print},
                             {"导出 PDF…", &CustomSectionWindow::export_pdf},
                             {"导出 DXF…", &CustomSectionWindow::export_dxf}};
@@ -425,7 +426,7 @@ void CustomSectionWindow::evaluate() {
   const auto texts = corners_->texts();
   bool blank = false;
   if (const auto* problem = std::get_if<QString>(&texts)) {
-    section_ = CustomSection{name_, std::move(typed), {}, {}, *problem};
+    section_ = CustomSection{name_, std::move(typed), {}, {}, *problem, nullptr};
   } else if (std::get<PolygonTexts>(texts).outline.empty()) {
     blank = true;
     section_ = CustomSection{name_,
@@ -433,7 +434,8 @@ void CustomSectionWindow::evaluate() {
                              {},
                              {},
                              QStringLiteral("输入外轮廓的角点（逆时针或顺时针均可），"
-                                            "或导入 DXF 图形（Ctrl+O）。")};
+                                            "或导入 DXF 图形（Ctrl+O）。"),
+                             nullptr};
   } else {
     section_ = evaluate_custom(name_, std::move(typed), std::get<PolygonTexts>(texts));
   }
@@ -450,6 +452,7 @@ void CustomSectionWindow::evaluate() {
     if (line.contains(QStringLiteral("不满足"))) item->setForeground(QColor(176, 0, 0));
   }
   for (QPushButton* b : result_buttons_) b->setEnabled(section_.ok());
+  if (details_ && section_.details) details_->show_section(section_.details);
 }
 
 void CustomSectionWindow::report(const QString& text, bool warning) {
@@ -765,40 +768,48 @@ void CustomSectionWindow::remove_hole() {
 }
 
 void CustomSectionWindow::copy() {
-  if (!section_.ok()) return;
+  if (!section_.details) return;
   auto* mime = new QMimeData;
-  mime->setText(custom_tsv(section_));
-  mime->setHtml(custom_html(section_));
+  mime->setText(as_tsv(*section_.details));
+  mime->setHtml(as_html(*section_.details));
   QApplication::clipboard()->setMimeData(mime);
 }
 
 void CustomSectionWindow::print() {
-  if (!section_.ok()) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setFullPage(true);
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(QStringLiteral("打印预览 — 自定义截面计算书"));
-  const CustomSection section = section_;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&section](QPrinter* p) {
-    QPainter painter(p);
-    paint_custom_sheet(painter, p->pageRect(QPrinter::DevicePixel), section, QDate::currentDate());
-  });
-  preview.exec();
+  if (!section_.details) return;
+  const std::shared_ptr<const EvaluatedSection> details = section_.details;
+  const Sheet sheet{*details, QDate::currentDate(), {}};
+  const QString error =
+      print_preview(this, QStringLiteral("打印预览 — 自定义截面计算书"), sheet.page_count(),
+                    [&sheet](QPainter& painter, const QRectF& page, int index) {
+                      paint_sheet_page(painter, page, sheet, index);
+                    });
+  if (!error.isEmpty()) report_(this, {QStringLiteral("打印"), error});
+}
+
+void CustomSectionWindow::show_details() {
+  if (!section_.details) return;
+  if (!details_) {
+    details_ = new DetailsWindow(QStringLiteral("自定义截面"), this);
+    details_->setWindowFlag(Qt::Window);
+  }
+  details_->show_section(section_.details);
+  details_->show();
+  details_->raise();
 }
 
 QString CustomSectionWindow::export_pdf_to(const QString& path) {
-  if (!section_.ok()) return section_.problem;
-  const QString error = write_custom_pdf(path, section_, QDate::currentDate());
+  if (!section_.details) return section_.problem;
+  const QString error = write_pdf(path, *section_.details, QDate::currentDate());
   return error.isEmpty()
              ? QString()
              : QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error);
 }
 
 QString CustomSectionWindow::export_dxf_to(const QString& path) {
-  if (!section_.ok()) return section_.problem;
+  if (!section_.details) return section_.problem;
   const std::optional<cad::ExportProblem> problem =
-      cad::export_polygon_dxf(std::filesystem::path(path.toStdU16String()), section_.evaluation);
+      cad::export_section_dxf(std::filesystem::path(path.toStdU16String()), *section_.details);
   return problem ? qs(problem->chinese) : QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ std::optional<double> ask_drawing_units(QWidget* window, const QString& units);
 SaveAnswer ask_to_save_corners(QWidget* window, const QString& name);
 
 class SectionPreview;
+class DetailsWindow;
 
 // 自定义截面: a section of any outline, imported from a DXF drawing or typed
 // corner by corner, with everything a template's details show: its drawing,
@@ -65,7 +67,8 @@ class CustomSectionWindow : public QMainWindow {
   void insert_rows();
   void remove_rows();
   void add_hole();
-  void remove_hole();  // the hole whose table is shown
+  void remove_hole();   // the hole whose table is shown
+  void show_details();  // 截面详情 of the section, following it
   void copy();
   void print();
   void export_pdf();
@@ -123,6 +126,7 @@ class CustomSectionWindow : public QMainWindow {
   QTableView* properties_;
   QListWidget* findings_;
   QList<QPushButton*> result_buttons_;
+  QPointer<DetailsWindow> details_;
 };
 
 }  // namespace kolbrant::app

@@ -9,12 +9,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
+#include "app/print_preview.h"
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "cad/dxf_export.h"
@@ -103,8 +103,13 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   table_->setModel(model_);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setSelectionMode(QAbstractItemView::NoSelection);
-  table_->setFocusPolicy(Qt::NoFocus);  // 复制 takes Ctrl+C for the whole table
+  // The keyboard reaches every row: Tab to the table, arrows to move, and
+  // Ctrl+Shift+C (or the context menu) copies the rows selected; Ctrl+C,
+  // 复制, stays the whole table.
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setFocusPolicy(Qt::StrongFocus);
+  table_->setTabKeyNavigation(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(false);
   table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
@@ -120,7 +125,18 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("findings"));
   findings_->setUniformItemSizes(true);  // one line each: no layout of every item to size it
-  findings_->setFocusPolicy(Qt::NoFocus);
+  findings_->setFocusPolicy(Qt::StrongFocus);
+  findings_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* copy_selected = new QAction(QStringLiteral("复制所选数值"), this);
+  copy_selected->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  copy_selected->setShortcutContext(Qt::WindowShortcut);
+  connect(copy_selected, &QAction::triggered, this, &DetailsWindow::copy_selected);
+  addAction(copy_selected);
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(table_), static_cast<QAbstractItemView*>(findings_)}) {
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->addAction(copy_selected);
+  }
 
   notes_ = new QLabel(this);
   notes_->setObjectName(QStringLiteral("notes"));
@@ -155,13 +171,24 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
     if (b.click == &DetailsWindow::导出DXF_Click) dxf_ = button;
   }
   row->addStretch();
+  // Esc and Ctrl+W close the window, as its title bar's button does.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+    auto* close = new QAction(this);
+    close->setShortcut(keys);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+  }
 
-  auto* right = new QVBoxLayout;
-  right->addWidget(table_, 1);
+  tabs_ = new QTabWidget(this);
+  tabs_->setTabBarAutoHide(true);
+  tabs_->setDocumentMode(true);
+  tabs_->addTab(table_, QStringLiteral("截面特性"));
   auto* top = new QHBoxLayout;
   top->addWidget(view_, 3);
-  top->addLayout(right, 2);
+  top->addWidget(tabs_, 2);
   auto* layout = new QVBoxLayout(this);
+  layout_ = layout;
   layout->addLayout(row);
   layout->addWidget(inputs_);
   layout->addWidget(message_);
@@ -185,6 +212,7 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
     message_->setText(QStringLiteral("尚无计算结果：请在计算窗口中按“计算”。"));
     message_->show();
     notes_->clear();
+    emit section_shown();
     return;
   }
   const QStringList flaws = flaw_lines(*section_);
@@ -196,16 +224,48 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
                                          flaws.join(QLatin1Char('\n')));
   message_->setText(flaws.join(QLatin1Char('\n')));
   message_->setVisible(!flaws.isEmpty());
-  const bool checked = section_->evaluation.checks && section_->evaluation.checks->covered;
-  const QStringList lines = finding_lines(*section_);
-  for (int i = 0; i < lines.size(); ++i) {
-    auto* item = new QListWidgetItem(lines[i], findings_);
-    if (checked && !section_->evaluation.checks->findings()[static_cast<std::size_t>(i)].holds) {
-      item->setForeground(kFails);
-    }
+  for (const EvaluatedSection::FindingLine& f : section_->findings) {
+    auto* item = new QListWidgetItem(qs(f.text), findings_);
+    if (f.fails) item->setForeground(kFails);
   }
   notes_->setText(note_lines(*section_).join(QLatin1Char('\n')));
   table_->resizeColumnsToContents();
+  // Every row in sight, for every section: the table is as tall as its rows.
+  const int rows = model_->rowCount();
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           rows * table_->verticalHeader()->defaultSectionSize() +
+                           2 * table_->frameWidth() + 2);
+  emit section_shown();
+}
+
+void DetailsWindow::add_tab(QWidget* tab, const QString& title) { tabs_->addTab(tab, title); }
+
+void DetailsWindow::add_panel(QWidget* panel) { layout_->addWidget(panel); }
+
+void DetailsWindow::add_sheet_page(SheetPage page) { pages_.push_back(std::move(page)); }
+
+QString DetailsWindow::selected_text() const {
+  QStringList lines;
+  if (section_) {
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows << index.row();
+    std::ranges::sort(rows);
+    for (int r : rows) {
+      const DetailRow& row = section_->rows[static_cast<std::size_t>(r)];
+      lines << QStringLiteral("%1\t%2\t%3")
+                   .arg(qs(row.symbol),
+                        row.value ? full(*row.value)
+                                  : (row.text.empty() ? QStringLiteral("—") : qs(row.text)),
+                        qs(row.unit));
+    }
+    for (const QListWidgetItem* item : findings_->selectedItems()) lines << item->text();
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+void DetailsWindow::copy_selected() {
+  const QString text = selected_text();
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 
 void DetailsWindow::复制_Click() {
@@ -218,26 +278,22 @@ void DetailsWindow::复制_Click() {
 
 void DetailsWindow::打印_Click() {
   if (!section_) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setFullPage(true);
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(QStringLiteral("打印预览 — 截面计算书"));
   const std::shared_ptr<const Section> section = section_;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [section](QPrinter* p) {
-    QPainter painter(p);
-    paint_sheet(painter, p->pageRect(QPrinter::DevicePixel), *section, QDate::currentDate());
-  });
-  preview.exec();
+  const Sheet sheet{*section, QDate::currentDate(), pages_};
+  const QString error =
+      print_preview(this, QStringLiteral("打印预览 — 截面计算书"), sheet.page_count(),
+                    [&sheet](QPainter& painter, const QRectF& page, int index) {
+                      paint_sheet_page(painter, page, sheet, index);
+                    });
+  if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("打印"), error);
 }
 
 void DetailsWindow::导出PDF_Click() {
   if (!section_) return;
-  const QString path =
-      ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, {},
-                    QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->shape->chinese_name)));
+  const QString path = ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, {},
+                                     QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->title)));
   if (path.isEmpty()) return;
-  const QString error = write_pdf(path, *section_, QDate::currentDate());
+  const QString error = write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_});
   if (!error.isEmpty()) {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),
@@ -248,16 +304,14 @@ void DetailsWindow::导出PDF_Click() {
 QString DetailsWindow::export_dxf(const QString& path) const {
   if (!section_) return QStringLiteral("尚无计算结果。");
   const std::optional<cad::ExportProblem> problem =
-      cad::export_section_dxf(std::filesystem::path(path.toStdU16String()), *section_->shape,
-                              section_->fields, section_->evaluation);
+      cad::export_section_dxf(std::filesystem::path(path.toStdU16String()), *section_);
   return problem ? QString::fromStdString(problem->chinese) : QString();
 }
 
 void DetailsWindow::导出DXF_Click() {
   if (!section_) return;
-  const QString path =
-      ask_save_path(this, QStringLiteral("导出 DXF"), SavedFile::Dxf, {},
-                    QStringLiteral("截面-%1.dxf").arg(qs(section_->shape->chinese_name)));
+  const QString path = ask_save_path(this, QStringLiteral("导出 DXF"), SavedFile::Dxf, {},
+                                     QStringLiteral("截面-%1.dxf").arg(qs(section_->title)));
   if (path.isEmpty()) return;
   const QString error = export_dxf(path);
   if (!error.isEmpty()) {

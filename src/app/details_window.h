@@ -11,6 +11,8 @@
 #include "app/section_sheet.h"
 
 class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
 
 namespace kolbrant::app {
 
@@ -43,8 +45,18 @@ class SectionView : public QWidget {
   std::shared_ptr<const Section> section_;
 };
 
-// 截面详情: one calculator's section in full, following its successful
-// Computes; its own window, not modal.
+// 截面详情: one section in full, its own window, not modal. Any evaluated
+// section (calc/evaluated_section.h) shows in it:
+//
+//   auto* details = new DetailsWindow(QStringLiteral("自定义截面"), parent);
+//   details->show_section(std::make_shared<const EvaluatedSection>(evaluated_geometry(…)));
+//   details->show();
+//
+// A calculator window keeps one and shows each successful Compute in it. A
+// front end that knows more of the section adds to it: a tab beside the
+// properties (add_tab), a panel under the findings (add_panel), pages after
+// the first of the sheet it prints and exports (add_sheet_page); each reads
+// section() when the window shows a new one (section_shown).
 class DetailsWindow : public QWidget {
   Q_OBJECT
 
@@ -54,8 +66,25 @@ class DetailsWindow : public QWidget {
   // Shows a computed section; null shows that there is none yet.
   void show_section(std::shared_ptr<const Section> section);
   const Section* section() const { return section_.get(); }
+  std::shared_ptr<const Section> shared_section() const { return section_; }
 
+  // A tab beside the properties table (the tab bar shows from the second tab on).
+  void add_tab(QWidget* tab, const QString& title);
+  // A panel under the findings.
+  void add_panel(QWidget* panel);
+  // A page after the first of the calculation sheet.
+  void add_sheet_page(SheetPage page);
+
+ signals:
+  // After every show_section(), for the tabs, panels and pages added.
+  void section_shown();
+
+ public:
   void 复制_Click();
+  // The rows selected in the table and the findings selected, full values,
+  // tab-separated: what Ctrl+Shift+C and the context menu copy.
+  QString selected_text() const;
+  void copy_selected();
   void 打印_Click();
   void 导出PDF_Click();
   void 导出DXF_Click();
@@ -75,6 +104,9 @@ class DetailsWindow : public QWidget {
   QLabel* inputs_;
   QList<QWidget*> buttons_;  // 复制, 打印…, 导出 PDF…, 导出 DXF…: only with a section
   QPushButton* dxf_ = nullptr;  // and 导出 DXF… only with a real one
+  QTabWidget* tabs_ = nullptr;
+  QVBoxLayout* layout_ = nullptr;
+  std::vector<SheetPage> pages_;
 };
 
 }  // namespace kolbrant::app

@@ -1,11 +1,16 @@
 #include "app/report.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDate>
 #include <QGuiApplication>
+
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -55,10 +60,20 @@ int run_report(int argc, char** argv) {
 
   // Fonts and the PDF writer need the toolkit, but no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // From cron or ssh there is no runtime folder, and the toolkit would say so
+  // on standard error before taking the same one in the temporary folder: it
+  // is made here, private as the toolkit wants it, so that success is silent.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("runtime-" + std::to_string(getuid()))).string();
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    if (!ec && ::chmod(folder.c_str(), 0700) == 0) qputenv("XDG_RUNTIME_DIR", folder.c_str());
+  }
   int qt_argc = 1;
   QGuiApplication app(qt_argc, argv);
   register_font_substitutions();
-  const Section section(*shape, std::move(fields), std::move(e));
+  const Section section = evaluated_template(*shape, std::move(fields), std::move(e));
   const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
   const QString error = write_pdf(file, section, QDate::currentDate());
   if (!error.isEmpty()) {

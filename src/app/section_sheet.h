@@ -5,29 +5,24 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "calc/details.h"
-#include "calc/evaluation.h"
-#include "calc/shape.h"
-#include "procedure/field_store.h"
+#include "calc/evaluated_section.h"
+
 
 namespace kolbrant::app {
 
-// One computed section, as the details window, its copy, the printer and the
-// PDF show it: the fields it was evaluated on and what the core made of them.
-struct Section {
-  const Shape* shape = nullptr;
-  FieldStore fields;
-  Evaluation evaluation;
-  std::vector<DetailRow> rows;
-
-  Section(const Shape& s, FieldStore f, Evaluation e);
-};
+// The details window, its copy, the printer and the PDF show any evaluated
+// section (calc/evaluated_section.h): a template's, a polygon's, any
+// geometry's.
+using Section = EvaluatedSection;
 
 // A value as the tables show it: five significant digits.
 QString shown(double value);
-// A value as a copy carries it: the shortest text that reads back exactly.
+// A value as a copy carries it: 15 significant digits, as kolbrant-calc
+// writes it, so that equal values read equal (an equal-leg L's ix and iy).
 QString full(double value);
 
 // "L1 = 600，L2 = 600，T1 = 180，T2 = 180"
@@ -40,17 +35,38 @@ QStringList flaw_lines(const Section& s);
 // axis is principal.
 QStringList note_lines(const Section& s);
 
-// The section to scale in `area`: the outline, the centroid, the centroidal
-// and principal axes, the equivalent rectangle and the dimension lines. The
-// same code draws on the screen, the printer and the PDF.
+// The section to scale in `area` (app/section_painter.h): the same code
+// draws on the screen, the printer and the PDF.
 void paint_drawing(QPainter& painter, const QRectF& area, const Section& s);
 
-// The calculation sheet (计算书) on one page of `painter`'s device.
+// The calculation sheet (计算书) of a section: its first page shows the
+// section, its properties and findings; a front end that knows more of the
+// section (reinforcement, capacity) adds pages after it:
+//
+//   Sheet sheet{section, date};
+//   sheet.more.push_back([](QPainter& p, const QRectF& frame, const Section& s) { … });
+//   write_pdf(path, sheet);  // or print_preview() page by page
+//
+// Each further page is painted inside `frame`, the page within its margins.
+using SheetPage = std::function<void(QPainter&, const QRectF& frame, const Section&)>;
+struct Sheet {
+  const Section& section;
+  QDate date;
+  std::vector<SheetPage> more;  // the pages after the first, in order
+
+  int page_count() const { return 1 + static_cast<int>(more.size()); }
+};
+
+// One page of the sheet (0 the first) on `painter`'s device, `page` its whole area.
+void paint_sheet_page(QPainter& painter, const QRectF& page, const Sheet& sheet, int index);
+
+// The first page alone.
 void paint_sheet(QPainter& painter, const QRectF& page, const Section& s, const QDate& date);
 
-// Writes the sheet as a one-page A4 PDF, through a temporary file renamed into
-// place: a failure leaves no file. Returns an empty string or what went wrong,
-// in the system's words.
+// Writes the sheet as an A4 PDF, through a temporary file renamed into place:
+// a failure leaves no file. Returns an empty string or what went wrong, in
+// the system's words.
+QString write_pdf(const QString& path, const Sheet& sheet);
 QString write_pdf(const QString& path, const Section& s, const QDate& date);
 
 // The properties, checks and notes for the clipboard: tab-separated text and

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QTemporaryFile>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,6 +17,70 @@
 namespace kolbrant::app {
 
 namespace {
+
+// The library is loaded at the first export, not at start-up: with the
+// cryptography library it brings along it was the largest share of the
+// program's start-up memory beyond the toolkit's own (scripts/bench).
+struct Xlsxwriter {
+  decltype(&::format_set_bg_color) format_set_bg_color;
+  decltype(&::format_set_bold) format_set_bold;
+  decltype(&::format_set_bottom) format_set_bottom;
+  decltype(&::lxw_strerror) lxw_strerror;
+  decltype(&::workbook_add_format) workbook_add_format;
+  decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+  decltype(&::workbook_close) workbook_close;
+  decltype(&::workbook_new_opt) workbook_new_opt;
+  decltype(&::worksheet_fit_to_pages) worksheet_fit_to_pages;
+  decltype(&::worksheet_freeze_panes) worksheet_freeze_panes;
+  decltype(&::worksheet_repeat_rows) worksheet_repeat_rows;
+  decltype(&::worksheet_set_column) worksheet_set_column;
+  decltype(&::worksheet_set_footer) worksheet_set_footer;
+  decltype(&::worksheet_set_landscape) worksheet_set_landscape;
+  decltype(&::worksheet_set_paper) worksheet_set_paper;
+  decltype(&::worksheet_write_blank) worksheet_write_blank;
+  decltype(&::worksheet_write_number) worksheet_write_number;
+  decltype(&::worksheet_write_string) worksheet_write_string;
+};
+
+// No library to write workbooks with: the export fails and says so.
+struct NotLoaded {
+  QString why;
+};
+
+template <typename Function>
+bool resolve(QLibrary& library, Function& function, const char* name) {
+  function = reinterpret_cast<Function>(library.resolve(name));
+  return function != nullptr;
+}
+
+const Xlsxwriter& xlsx() {
+  static const std::optional<Xlsxwriter> loaded = [] {
+    QLibrary library(QStringLiteral(KOLBRANT_XLSXWRITER_LIBRARY));
+    Xlsxwriter functions{};
+    const bool complete =
+        resolve(library, functions.format_set_bg_color, "format_set_bg_color") &&
+        resolve(library, functions.format_set_bold, "format_set_bold") &&
+        resolve(library, functions.format_set_bottom, "format_set_bottom") &&
+        resolve(library, functions.lxw_strerror, "lxw_strerror") &&
+        resolve(library, functions.workbook_add_format, "workbook_add_format") &&
+        resolve(library, functions.workbook_add_worksheet, "workbook_add_worksheet") &&
+        resolve(library, functions.workbook_close, "workbook_close") &&
+        resolve(library, functions.workbook_new_opt, "workbook_new_opt") &&
+        resolve(library, functions.worksheet_fit_to_pages, "worksheet_fit_to_pages") &&
+        resolve(library, functions.worksheet_freeze_panes, "worksheet_freeze_panes") &&
+        resolve(library, functions.worksheet_repeat_rows, "worksheet_repeat_rows") &&
+        resolve(library, functions.worksheet_set_column, "worksheet_set_column") &&
+        resolve(library, functions.worksheet_set_footer, "worksheet_set_footer") &&
+        resolve(library, functions.worksheet_set_landscape, "worksheet_set_landscape") &&
+        resolve(library, functions.worksheet_set_paper, "worksheet_set_paper") &&
+        resolve(library, functions.worksheet_write_blank, "worksheet_write_blank") &&
+        resolve(library, functions.worksheet_write_number, "worksheet_write_number") &&
+        resolve(library, functions.worksheet_write_string, "worksheet_write_string");
+    return complete ? std::optional(functions) : std::nullopt;
+  }();
+  if (!loaded) throw NotLoaded{QStringLiteral(KOLBRANT_XLSXWRITER_LIBRARY)};
+  return *loaded;
+}
 
 // The cell's number when its text is the number's own text, so that nothing
 // the user wrote changes its look ("1.5E3", "６００" stay texts).
@@ -52,20 +118,20 @@ class Workbook {
       : model_(model), rows_per_sheet_(rows_per_sheet) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go out as they are written
-    book_ = check(workbook_new_opt(file.constData(), &options));
-    bold_ = check(workbook_add_format(book_));
-    format_set_bold(bold_);
-    format_set_bottom(bold_, LXW_BORDER_THIN);
-    failed_ = check(workbook_add_format(book_));
-    format_set_bg_color(failed_, kFailedShade);
-    flagged_ = check(workbook_add_format(book_));
-    format_set_bg_color(flagged_, kFlaggedShade);
-    result_ = check(workbook_add_format(book_));
-    format_set_bg_color(result_, kResultShade);
+    book_ = check(xlsx().workbook_new_opt(file.constData(), &options));
+    bold_ = check(xlsx().workbook_add_format(book_));
+    xlsx().format_set_bold(bold_);
+    xlsx().format_set_bottom(bold_, LXW_BORDER_THIN);
+    failed_ = check(xlsx().workbook_add_format(book_));
+    xlsx().format_set_bg_color(failed_, kFailedShade);
+    flagged_ = check(xlsx().workbook_add_format(book_));
+    xlsx().format_set_bg_color(flagged_, kFlaggedShade);
+    result_ = check(xlsx().workbook_add_format(book_));
+    xlsx().format_set_bg_color(result_, kResultShade);
   }
 
   ~Workbook() {
-    if (book_ != nullptr) workbook_close(book_);  // after a failure: only to free it
+    if (book_ != nullptr) xlsx().workbook_close(book_);  // after a failure: only to free it
   }
 
   // Writes the table's row, on a new sheet when the current one is full.
@@ -80,12 +146,12 @@ class Workbook {
       const auto column = static_cast<lxw_col_t>(c);
       const std::string_view text = model_.text(r, c);
       if (text.empty()) {
-        if (format) check(worksheet_write_blank(sheet_, next_row_, column, format));
+        if (format) check(xlsx().worksheet_write_blank(sheet_, next_row_, column, format));
       } else if (const std::optional<double> number = number_of(text)) {
-        check(worksheet_write_number(sheet_, next_row_, column, *number, format));
+        check(xlsx().worksheet_write_number(sheet_, next_row_, column, *number, format));
       } else {
-        check(worksheet_write_string(sheet_, next_row_, column,
-                                     sheet_text(text, cut, replaced).c_str(), format));
+        check(xlsx().worksheet_write_string(sheet_, next_row_, column,
+                                            sheet_text(text, cut, replaced).c_str(), format));
       }
     }
     if (cut) outcome.cut_rows.push_back(r);
@@ -98,7 +164,7 @@ class Workbook {
     if (sheet_ == nullptr) add_sheet(outcome);
     lxw_workbook* book = book_;
     book_ = nullptr;
-    check(workbook_close(book));
+    check(xlsx().workbook_close(book));
   }
 
  private:
@@ -106,22 +172,23 @@ class Workbook {
     ++outcome.sheets;
     const std::string name =
         outcome.sheets == 1 ? std::string("柱表") : "柱表 (" + std::to_string(outcome.sheets) + ")";
-    sheet_ = check(workbook_add_worksheet(book_, name.c_str()));
+    sheet_ = check(xlsx().workbook_add_worksheet(book_, name.c_str()));
     const auto last = static_cast<lxw_col_t>(std::max(0, model_.columnCount() - 1));
-    check(worksheet_set_column(sheet_, 0, last, 11, nullptr));
-    worksheet_freeze_panes(sheet_, 1, 0);
+    check(xlsx().worksheet_set_column(sheet_, 0, last, 11, nullptr));
+    xlsx().worksheet_freeze_panes(sheet_, 1, 0);
     // Printed: landscape on A4, one page wide, the header on every page.
-    worksheet_set_landscape(sheet_);
-    worksheet_set_paper(sheet_, 9);  // A4
-    worksheet_fit_to_pages(sheet_, 1, 0);
-    check(worksheet_repeat_rows(sheet_, 0, 0));
-    check(worksheet_set_footer(sheet_, "&L&F&R第 &P 页，共 &N 页"));
+    xlsx().worksheet_set_landscape(sheet_);
+    xlsx().worksheet_set_paper(sheet_, 9);  // A4
+    xlsx().worksheet_fit_to_pages(sheet_, 1, 0);
+    check(xlsx().worksheet_repeat_rows(sheet_, 0, 0));
+    check(xlsx().worksheet_set_footer(sheet_, "&L&F&R第 &P 页，共 &N 页"));
     bool cut = false, replaced = false;
     for (int c = 0; c < model_.columnCount(); ++c) {
       const QByteArray name =
           model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
-      check(worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(c),
-                                   sheet_text(name.toStdString(), cut, replaced).c_str(), bold_));
+      check(xlsx().worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(c),
+                                          sheet_text(name.toStdString(), cut, replaced).c_str(),
+                                          bold_));
     }
     next_row_ = 1;
   }
@@ -209,10 +276,14 @@ XlsxOutcome export_xlsx(const ScheduleModel& model, const QString& path,
       }
     }
     book.close(outcome);
+  } catch (const NotLoaded& e) {
+    outcome.failure = QStringLiteral("无法导出“%1”：找不到写 Excel 工作簿的库 %2。")
+                          .arg(QDir::toNativeSeparators(path), e.why);
+    return outcome;
   } catch (const LibraryError& e) {
     outcome.failure =
         QStringLiteral("无法导出“%1”：写工作簿时出错。\n库的说明：%2")
-            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(e.error)));
+            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(xlsx().lxw_strerror(e.error)));
     return outcome;
   }
   outcome.failure = save_whole_file(path, FileAction::export_, [&](QIODevice& file) {

@@ -6,29 +6,20 @@
 #include <vector>
 
 #include "calc/shape.h"
+#include "drawing/section_drawing.h"
 
 namespace kolbrant::cad {
 
-// The layers of a drawing, by what they hold.
-enum class Layer { Section, CentroidalAxes, PrincipalAxes, Dimensions, Bars };
-
-// "截面", "形心轴", "主轴", "尺寸", "钢筋".
-std::string_view layer_name(Layer layer);
-
-inline constexpr Layer kDrawingLayers[] = {Layer::Section, Layer::CentroidalAxes,
-                                           Layer::PrincipalAxes, Layer::Dimensions, Layer::Bars};
+// The layers of the one drawing of a section (drawing/section_drawing.h).
+using drawing::Layer;
+using drawing::layer_name;
+inline constexpr auto& kDrawingLayers = drawing::kLayers;
 
 // What a drawing is made of, in millimetres. Texts are UTF-8; angles in
 // degrees, counter-clockwise.
 struct ClosedPolyline {
   Layer layer;
   std::vector<SectionPoint> corners;
-};
-// A bar, as a circle of its diameter.
-struct Circle {
-  Layer layer;
-  SectionPoint centre;
-  double radius;
 };
 struct Mark {
   Layer layer;
@@ -38,13 +29,22 @@ struct Segment {
   Layer layer;
   SectionPoint from, to;
 };
+struct CircleEntity {
+  Layer layer;
+  SectionPoint centre;
+  double radius;
+};
+struct ArcEntity {
+  Layer layer;
+  SectionPoint centre;
+  double radius, start, end;  // degrees, counter-clockwise
+};
 struct Label {
   Layer layer;
-  SectionPoint at;  // the middle of the baseline, or its start when not centred
+  SectionPoint at;  // the middle of the text's box
   double height;
   double angle;
   std::string text;
-  bool centred = true;
 };
 struct Paragraphs {
   Layer layer;
@@ -52,8 +52,8 @@ struct Paragraphs {
   double height;
   std::vector<std::string> lines;
 };
+// On layer 0, as CAD inserts blocks: the entities inside keep their own layers.
 struct BlockInsert {
-  Layer layer;
   std::string block;
   SectionPoint at;
 };
@@ -68,8 +68,8 @@ struct LinearDimension {
   double scale;  // of the dimension style, whose sizes suit a text 2.5 high
 };
 
-using Entity = std::variant<ClosedPolyline, Circle, Mark, Segment, Label, Paragraphs, BlockInsert,
-                            LinearDimension>;
+using Entity = std::variant<ClosedPolyline, Mark, Segment, CircleEntity, ArcEntity, Label,
+                            Paragraphs, BlockInsert, LinearDimension>;
 
 struct Block {
   std::string name;
@@ -83,6 +83,9 @@ inline constexpr double kStyleTextHeight = 2.5;
 struct Drawing {
   std::vector<Block> blocks;
   std::vector<Entity> model;
+  // The dimension style's scale for the header, which programs that ignore
+  // a dimension's own settings (LibreCAD) draw every dimension with.
+  double annotation_scale = 1;
 };
 
 }  // namespace kolbrant::cad

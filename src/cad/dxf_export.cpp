@@ -17,7 +17,7 @@ namespace kolbrant::cad {
 
 namespace {
 
-using Sketched = std::variant<SectionSketch, ExportProblem>;
+using Evaluated = std::variant<EvaluatedSection, ExportProblem>;
 
 // Why the geometry of a computed section cannot be drawn as one outline.
 ExportProblem no_area() {
@@ -33,22 +33,37 @@ ExportProblem not_finite() {
           "the section's sizes are no finite numbers"};
 }
 
-}  // namespace
-
-namespace {
-
 // The bars, in metres in the geometry's axes, added to its drawing in millimetres.
-void add_bars(SectionGeometry& mm, std::span<const Bar> bars) {
+void add_bars(EvaluatedSection& s, std::span<const Bar> bars) {
   for (const Bar& b : bars) {
-    mm.bars.push_back(
+    s.millimetres.bars.push_back(
         {{millimetres(b.centre.u), millimetres(b.centre.v)}, millimetres(b.diameter)});
   }
 }
 
 }  // namespace
 
-Sketched sketch_section(const Shape& shape, const FieldStore& fields, const Evaluation& e,
-                        std::span<const Bar> bars) {
+std::optional<ExportProblem> not_drawable(const EvaluatedSection& s) {
+  if (!s.flaws.empty()) {
+    ExportProblem problem{ExportProblem::Kind::NotReal, "", ""};
+    for (const std::string& flaw : s.flaws) {
+      if (!problem.chinese.empty()) problem.chinese += "；";
+      problem.chinese += flaw;
+    }
+    problem.english = s.origin ? warning_text(s.origin->evaluation.flaws) +
+                                     ": the inputs describe no real section"
+                               : "the geometry describes no real section";
+    return problem;
+  }
+  if (s.millimetres.polygons.empty()) return no_area();
+  if (s.millimetres.polygons.size() > 1) return not_one_piece();
+  if (s.origin && !s.millimetres.polygons.front().holes.empty()) return not_one_piece();
+  if (!s.properties) return not_finite();
+  return std::nullopt;
+}
+
+Evaluated evaluate_for_drawing(const Shape& shape, const FieldStore& fields, const Evaluation& e,
+                               std::span<const Bar> bars) {
   if (!e.ok()) {
     const std::string number = std::to_string(kolbrant::number(*e.outcome.failure));
     return ExportProblem{ExportProblem::Kind::Failed,
@@ -57,57 +72,22 @@ Sketched sketch_section(const Shape& shape, const FieldStore& fields, const Eval
                              e.explanation.chinese,
                          failure_line(e)};
   }
-  if (!e.flaws.empty()) {
-    ExportProblem problem{ExportProblem::Kind::NotReal, "", ""};
-    for (const Flaw& flaw : e.flaws) {
-      if (!problem.chinese.empty()) problem.chinese += "；";
-      problem.chinese += flaw.chinese;
-    }
-    problem.english = warning_text(e.flaws) + ": the inputs describe no real section";
-    return problem;
-  }
-
-  // The geometry's formulas hold in any unit: in millimetres the corners are
-  // the typed numbers themselves.
-  SectionGeometry mm = shape.geometry(*e.outcome.millimetres);
-  add_bars(mm, bars);
-  if (mm.polygons.empty()) return no_area();
-  if (mm.polygons.size() > 1 || !mm.polygons.front().holes.empty()) return not_one_piece();
-  if (!e.properties) return not_finite();
-  return sketch_geometry(
-      mm, std::string(shape.chinese_name),
-      {"A = " + fields.text(Field::A) + " m2", "Ix = " + fields.text(Field::Ix) + " m4",
-       "Iy = " + fields.text(Field::Iy) + " m4"},
-      *e.properties, drawn_dimension_lines(shape, *e.outcome.millimetres, mm));
+  EvaluatedSection s = evaluated_template(shape, fields, e);
+  add_bars(s, bars);
+  return s;
 }
 
-SectionSketch sketch_geometry(const SectionGeometry& mm, std::string title,
-                              std::vector<std::string> properties, const SectionProperties& p,
-                              std::vector<DimensionLine> dimensions) {
-  const Bounds box = bounds_of(mm);
-  auto moved = [&](SectionPoint q) { return SectionPoint{q.u - box.min_u, q.v - box.min_v}; };
-  SectionSketch sketch{
-      .title = std::move(title),
-      .properties = std::move(properties),
-      .corners = {},
-      .holes = {},
-      .bars = {},
-      .centroid = moved({millimetres(p.u), millimetres(p.v)}),
-      .theta = p.theta,
-      .dimensions = std::move(dimensions),
-  };
-  const Polygon& polygon = mm.polygons.front();
-  for (const SectionPoint& q : polygon.outer) sketch.corners.push_back(moved(q));
-  for (const Ring& hole : polygon.holes) {
-    std::vector<SectionPoint>& corners = sketch.holes.emplace_back();
-    for (const SectionPoint& q : hole) corners.push_back(moved(q));
-  }
-  for (const Bar& b : mm.bars) sketch.bars.push_back({moved(b.centre), b.diameter});
-  for (DimensionLine& d : sketch.dimensions) {
-    d.from = moved(d.from);
-    d.to = moved(d.to);
-  }
-  return sketch;
+Evaluated evaluate_for_drawing(const Shape& shape, std::span<const TypedInput> inputs) {
+  FieldStore fields = fields_with(shape, inputs);
+  const Evaluation e = evaluate(shape, fields);
+  return evaluate_for_drawing(shape, fields, e);
+}
+
+Evaluated evaluate_for_drawing(const PolygonEvaluation& e, std::span<const Bar> bars) {
+  if (!e.ok()) return ExportProblem{ExportProblem::Kind::Failed, e.chinese, e.english};
+  EvaluatedSection s = evaluated_polygon(e);
+  add_bars(s, bars);
+  return s;
 }
 
 namespace {
@@ -168,10 +148,29 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
   return std::nullopt;
 }
 
-Sketched sketch_section(const Shape& shape, std::span<const TypedInput> inputs) {
-  FieldStore fields = fields_with(shape, inputs);
-  const Evaluation e = evaluate(shape, fields);
-  return cad::sketch_section(shape, fields, e);
+}  // namespace
+
+std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
+                                                const EvaluatedSection& section) {
+  if (std::optional<ExportProblem> problem = not_drawable(section)) return problem;
+  return write_whole(section_drawing(section), file);
+}
+
+namespace {
+
+// A section evaluated for drawing, written, or the problem that kept it from being.
+std::optional<ExportProblem> write_evaluated(const std::filesystem::path& file,
+                                             const Evaluated& evaluated) {
+  if (const auto* problem = std::get_if<ExportProblem>(&evaluated)) return *problem;
+  return export_section_dxf(file, std::get<EvaluatedSection>(evaluated));
+}
+
+// A row's section, or why it is left out of a schedule's drawing.
+Evaluated drawable(Evaluated evaluated) {
+  if (const auto* s = std::get_if<EvaluatedSection>(&evaluated)) {
+    if (std::optional<ExportProblem> problem = not_drawable(*s)) return *problem;
+  }
+  return evaluated;
 }
 
 }  // namespace
@@ -179,38 +178,20 @@ Sketched sketch_section(const Shape& shape, std::span<const TypedInput> inputs) 
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape,
                                                 std::span<const TypedInput> inputs) {
-  Sketched sketched = sketch_section(shape, inputs);
-  if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
-  return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
+  return write_evaluated(file, evaluate_for_drawing(shape, inputs));
 }
 
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape, const FieldStore& fields,
                                                 const Evaluation& evaluation,
                                                 std::span<const Bar> bars) {
-  Sketched sketched = sketch_section(shape, fields, evaluation, bars);
-  if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
-  return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
-}
-
-Sketched sketch_polygon(const PolygonEvaluation& e, std::span<const Bar> bars) {
-  if (!e.ok()) return ExportProblem{ExportProblem::Kind::Failed, e.chinese, e.english};
-  if (e.millimetres.polygons.size() != 1) return not_one_piece();
-  SectionGeometry mm = e.millimetres;
-  add_bars(mm, bars);
-  return sketch_geometry(mm, "多边形截面",
-                         {"A = " + std::string(e.results[0].text()) + " m2",
-                          "Ix = " + std::string(e.results[3].text()) + " m4",
-                          "Iy = " + std::string(e.results[4].text()) + " m4"},
-                         *e.properties, {});
+  return write_evaluated(file, evaluate_for_drawing(shape, fields, evaluation, bars));
 }
 
 std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
                                                 const PolygonEvaluation& evaluation,
                                                 std::span<const Bar> bars) {
-  Sketched sketched = sketch_polygon(evaluation, bars);
-  if (auto* problem = std::get_if<ExportProblem>(&sketched)) return *problem;
-  return write_whole(section_drawing(std::get<SectionSketch>(sketched)), file);
+  return write_evaluated(file, evaluate_for_drawing(evaluation, bars));
 }
 
 ScheduleSection schedule_section(std::string id, const ScheduleRow& row) {
@@ -218,18 +199,19 @@ ScheduleSection schedule_section(std::string id, const ScheduleRow& row) {
                                         ? std::span<const Bar>(row.reinforced()->geometry.bars)
                                         : std::span<const Bar>();
   if (const PolygonEvaluation* polygon = row.polygon()) {
-    return {std::move(id), sketch_polygon(*polygon, bars)};
+    return {std::move(id), drawable(evaluate_for_drawing(*polygon, bars))};
   }
   if (row.shape() == nullptr) {
     return {std::move(id), ExportProblem{ExportProblem::Kind::Failed, "截面形状无法识别",
                                          "no shape of that name"}};
   }
-  return {std::move(id), sketch_section(*row.shape(), row.fields(), row.evaluation(), bars)};
+  return {std::move(id),
+          drawable(evaluate_for_drawing(*row.shape(), row.fields(), row.evaluation(), bars))};
 }
 
 ScheduleSection schedule_section(std::string id, const Shape& shape,
                                  std::span<const TypedInput> inputs) {
-  return {std::move(id), sketch_section(shape, inputs)};
+  return {std::move(id), drawable(evaluate_for_drawing(shape, inputs))};
 }
 
 ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
@@ -242,7 +224,7 @@ ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
       result.left_out.push_back({row.id, *problem});
       continue;
     }
-    entries.push_back({row.id, block_name(row.id, taken), std::get<SectionSketch>(row.section)});
+    entries.push_back({row.id, block_name(row.id, taken), std::get<EvaluatedSection>(row.section)});
   }
   if (entries.empty()) {
     result.error = ExportProblem{ExportProblem::Kind::NotReal, "柱表中没有可以画出的截面",

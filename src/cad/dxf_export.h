@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/section_drawing.h"
+#include "calc/evaluated_section.h"
 #include "calc/evaluation.h"
 #include "calc/field.h"
 #include "calc/polygon.h"
@@ -32,59 +33,62 @@ struct ExportProblem {
   std::string english;
 };
 
-// What the drawing of a section shows, or why the section cannot be drawn:
-// from the fields and the evaluation that evaluate() left them with, and its
-// bars (rc/reinforced_section.h: in metres in the geometry's axes), each a
-// circle of its diameter on layer 钢筋.
-std::variant<SectionSketch, ExportProblem> sketch_section(const Shape& shape,
-                                                          const FieldStore& fields,
-                                                          const Evaluation& evaluation,
-                                                          std::span<const Bar> bars = {});
+// Writes the drawing of an evaluated section (calc/evaluated_section.h) as
+// DXF, in millimetres in the section's own coordinates (a template's and a
+// polygon's have the origin at the lower left corner of the outline): the
+// outline and its holes as closed polylines on layer 截面, bars as circles on
+// 钢筋, the centroid and its axes on 形心轴, the principal axes and θ on 主轴,
+// the equivalent rectangle on 等效矩形, a dimension for each input and a
+// text with the section's name, A, Ix and Iy on 尺寸, every label where the
+// drawing placed it. Nothing when the file is written; else why not: inputs
+// that describe no real section, a section of several pieces, or the
+// system's reason why the file could not be written. The file is replaced
+// whole or not at all.
+std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
+                                                const EvaluatedSection& section);
 
-// Writes the drawing of one section as DXF, in millimetres with the origin
-// at the lower left corner of the outline: the outline as one closed
-// polyline on layer 截面, the centroid and its axes on 形心轴, the principal
-// axes on 主轴, a dimension for each input and a text with the shape, A, Ix
-// and Iy on 尺寸. Inputs not given keep the shape's defaults. Nothing when
-// the file is written; else why not: a failed computation, inputs that
-// describe no real section, or the system's reason why the file could not be
-// written. The file is replaced whole or not at all.
+// The same for a template section from its inputs as typed (the shape's
+// defaults for those not given); for one as a window holds it, `fields` as
+// evaluate() left them; for a polygon. A failed computation is named. `bars`
+// (rc/reinforced_section.h: in metres in the geometry's axes) are drawn as
+// circles of their diameters on layer 钢筋.
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape,
                                                 std::span<const TypedInput> inputs);
-
-// The drawing of a polygon: its outline and its holes as closed polylines, no
-// dimension lines; or why it cannot be drawn, in the words of its evaluation.
-std::variant<SectionSketch, ExportProblem> sketch_polygon(const PolygonEvaluation& evaluation,
-                                                          std::span<const Bar> bars = {});
-std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
-                                                const PolygonEvaluation& evaluation,
-                                                std::span<const Bar> bars = {});
-
-// The same for a section already evaluated, as a window holds it: `fields` as
-// evaluate() left them.
 std::optional<ExportProblem> export_section_dxf(const std::filesystem::path& file,
                                                 const Shape& shape, const FieldStore& fields,
                                                 const Evaluation& evaluation,
                                                 std::span<const Bar> bars = {});
+std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& file,
+                                                const PolygonEvaluation& evaluation,
+                                                std::span<const Bar> bars = {});
 
-// The drawing of a section from its geometry in millimetres (one polygon; its
-// holes drawn too), moved so that the lower left corner of its outline is the
-// origin: the centroid and θ from its properties (metres), the texts of its
-// title and properties, its dimension lines in millimetres.
-SectionSketch sketch_geometry(const SectionGeometry& millimetres, std::string title,
-                              std::vector<std::string> properties, const SectionProperties& p,
-                              std::vector<DimensionLine> dimensions);
+// Why a section cannot be drawn for CAD, or nothing when it can.
+std::optional<ExportProblem> not_drawable(const EvaluatedSection& section);
 
-// One row of a column schedule: its id (the first column) and its drawing,
+// A template section from its inputs as typed (the shape's defaults for those
+// not given), or a failed computation named.
+std::variant<EvaluatedSection, ExportProblem> evaluate_for_drawing(
+    const Shape& shape, std::span<const TypedInput> inputs);
+// A template section as a window holds it, `fields` as evaluate() left them.
+// `bars` in metres as above, carried into `millimetres.bars`.
+std::variant<EvaluatedSection, ExportProblem> evaluate_for_drawing(const Shape& shape,
+                                                                   const FieldStore& fields,
+                                                                   const Evaluation& evaluation,
+                                                                   std::span<const Bar> bars = {});
+// A polygon, or why it computed no section, in the words of its evaluation.
+std::variant<EvaluatedSection, ExportProblem> evaluate_for_drawing(
+    const PolygonEvaluation& evaluation, std::span<const Bar> bars = {});
+
+// One row of a column schedule: its id (the first column) and its section,
 // or why it is left out.
 struct ScheduleSection {
   std::string id;
-  std::variant<SectionSketch, ExportProblem> section;
+  std::variant<EvaluatedSection, ExportProblem> section;
 };
 
-// A row as it was computed: its drawing made from its one evaluation, with
-// its bars where it has any.
+// A row as it was computed: its section from its one evaluation, not
+// computed again, with its bars where it has any.
 ScheduleSection schedule_section(std::string id, const ScheduleRow& row);
 
 // A row from its inputs as typed, for a caller that has not computed it.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "cad/utf8.h"
+#include "drawing/section_drawing.h"
 
 namespace kolbrant::cad {
 
@@ -20,20 +21,22 @@ constexpr int kByLayer = 256;
 constexpr char kStyle[] = "Standard";
 
 // Colour and line type of each layer, as structural drawings use them: the
-// outline white, axes as red and magenta centre lines, dimensions green, bars yellow.
+// outline white, bars yellow, axes as red and magenta centre lines, the
+// equivalent rectangle orange and dashed, dimensions green.
 struct LayerLook {
   Layer layer;
   int colour;
   const char* linetype;
 };
 constexpr LayerLook kLooks[] = {
-    {Layer::Section, 7, "CONTINUOUS"},   {Layer::CentroidalAxes, 1, "CENTER"},
-    {Layer::PrincipalAxes, 6, "CENTER"}, {Layer::Dimensions, 3, "CONTINUOUS"},
-    {Layer::Bars, 2, "CONTINUOUS"},
+    {Layer::Section, 7, "CONTINUOUS"},          {Layer::Bars, 2, "CONTINUOUS"},
+    {Layer::CentroidalAxes, 1, "CENTER"},       {Layer::PrincipalAxes, 6, "CENTER"},
+    {Layer::EquivalentRectangle, 30, "DASHED"}, {Layer::Dimensions, 3, "CONTINUOUS"},
 };
+static_assert(std::size(kLooks) == std::size(drawing::kLayers));
 
 DL_Attributes attributes(Layer layer) {
-  return DL_Attributes(dxf_text(layer_name(layer)), kByLayer, -1, -1, "BYLAYER");
+  return DL_Attributes(dxf_name(layer_name(layer)), kByLayer, -1, -1, "BYLAYER");
 }
 
 class Writer {
@@ -41,6 +44,36 @@ class Writer {
   Writer(const Drawing& drawing, DL_WriterA& dw, DL_Dxf& dxf)
       : drawing_(drawing), dw_(dw), dxf_(dxf) {
     for (const Entity& e : drawing.model) extent(e);
+  }
+
+  // The header's dimension settings, which programs that ignore a
+  // dimension's own (LibreCAD) draw every dimension with.
+  void dimension_header() {
+    const double scale = drawing_.annotation_scale;
+    dw_.dxfString(9, "$DIMSCALE");
+    dw_.dxfReal(40, scale);
+    dw_.dxfString(9, "$DIMTXT");
+    dw_.dxfReal(40, kStyleTextHeight);
+    dw_.dxfString(9, "$DIMASZ");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMTSZ");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMEXO");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMEXE");
+    dw_.dxfReal(40, kStyleTextHeight / 2);
+    dw_.dxfString(9, "$DIMGAP");
+    dw_.dxfReal(40, kStyleTextHeight / 4);
+    dw_.dxfString(9, "$DIMTAD");
+    dw_.dxfInt(70, 1);
+    dw_.dxfString(9, "$DIMDEC");
+    dw_.dxfInt(70, 2);
+    dw_.dxfString(9, "$DIMZIN");
+    dw_.dxfInt(70, 8);
+    dw_.dxfString(9, "$DIMDSEP");
+    dw_.dxfInt(70, '.');
+    dw_.dxfString(9, "$LTSCALE");
+    dw_.dxfReal(40, 1);
   }
 
   // `seed` is the header's $HANDSEED, which must exceed every handle.
@@ -63,6 +96,7 @@ class Writer {
     dw_.dxfString(7, kStyle);
     dw_.dxfString(9, "$DIMSTYLE");
     dw_.dxfString(2, kStyle);
+    dimension_header();
     if (!bounds_.empty) {
       dw_.dxfString(9, "$EXTMIN");
       dw_.coord(10, bounds_.min_u, bounds_.min_v);
@@ -83,7 +117,7 @@ class Writer {
     dw_.tableEnd();
     dimension_style();
     dxf_.writeBlockRecord(dw_);
-    for (const Block& b : drawing_.blocks) dxf_.writeBlockRecord(dw_, dxf_text(b.name));
+    for (const Block& b : drawing_.blocks) dxf_.writeBlockRecord(dw_, dxf_name(b.name));
     dw_.tableEnd();
     dw_.sectionEnd();
 
@@ -93,7 +127,7 @@ class Writer {
       dxf_.writeEndBlock(dw_, name);
     }
     for (const Block& b : drawing_.blocks) {
-      const std::string name = dxf_text(b.name);
+      const std::string name = dxf_name(b.name);
       dxf_.writeBlock(dw_, DL_BlockData(name, b.anonymous ? 1 : 0, 0, 0, 0));
       for (const Entity& e : b.entities) entity(e);
       dxf_.writeEndBlock(dw_, name);
@@ -118,9 +152,35 @@ class Writer {
       add(s->to);
     } else if (const auto* p = std::get_if<ClosedPolyline>(&e)) {
       for (const SectionPoint& c : p->corners) add(c);
-    } else if (const auto* c = std::get_if<Circle>(&e)) {
+    } else if (const auto* m = std::get_if<Mark>(&e)) {
+      add(m->at);
+    } else if (const auto* c = std::get_if<CircleEntity>(&e)) {
       add({c->centre.u - c->radius, c->centre.v - c->radius});
       add({c->centre.u + c->radius, c->centre.v + c->radius});
+    } else if (const auto* a = std::get_if<ArcEntity>(&e)) {
+      add({a->centre.u - a->radius, a->centre.v - a->radius});
+      add({a->centre.u + a->radius, a->centre.v + a->radius});
+    } else if (const auto* l = std::get_if<Label>(&e)) {
+      // The text's box, as wide as the drawing measures it.
+      const double w = drawing::text_width(l->text, l->height), h = l->height;
+      const bool turned = l->angle != 0;
+      const double du = (turned ? h : w) / 2, dv = (turned ? w : h) / 2;
+      add({l->at.u - du, l->at.v - dv});
+      add({l->at.u + du, l->at.v + dv});
+    } else if (const auto* p = std::get_if<Paragraphs>(&e)) {
+      double w = 0;
+      for (const std::string& line : p->lines)
+        w = std::max(w, drawing::text_width(line, p->height));
+      add(p->top_left);
+      add({p->top_left.u + w,
+           p->top_left.v - static_cast<double>(p->lines.size()) * 5.0 / 3 * p->height});
+    } else if (const auto* d = std::get_if<LinearDimension>(&e)) {
+      add(d->first);
+      add(d->second);
+      for (const Block& b : drawing_.blocks) {
+        if (b.name != d->block) continue;
+        for (const Entity& inner : b.entities) extent(inner, at);
+      }
     } else if (const auto* i = std::get_if<BlockInsert>(&e)) {
       for (const Block& b : drawing_.blocks) {
         if (b.name != i->block) continue;
@@ -178,12 +238,15 @@ class Writer {
     double centre[] = {20, -5, 5, -5};
     const double scale = text_height() / kStyleTextHeight / 4;
     for (double& d : centre) d *= scale;
-    dw_.tableLinetypes(4);
+    double dashed[] = {12, -6};
+    for (double& d : dashed) d *= scale;
+    dw_.tableLinetypes(5);
     dxf_.writeLinetype(dw_, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
     dxf_.writeLinetype(dw_, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
     dxf_.writeLinetype(dw_, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
     dxf_.writeLinetype(dw_,
                        DL_LinetypeData("CENTER", "Center ____ _ ____ _", 0, 4, 35 * scale, centre));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("DASHED", "Dashed __ __ __", 0, 2, 18 * scale, dashed));
     dw_.tableEnd();
   }
 
@@ -191,7 +254,7 @@ class Writer {
     dw_.tableLayers(1 + static_cast<int>(std::size(kLooks)));
     dxf_.writeLayer(dw_, DL_LayerData("0", 0), DL_Attributes("", 7, -1, -1, "CONTINUOUS"));
     for (const LayerLook& look : kLooks) {
-      dxf_.writeLayer(dw_, DL_LayerData(dxf_text(layer_name(look.layer)), 0),
+      dxf_.writeLayer(dw_, DL_LayerData(dxf_name(layer_name(look.layer)), 0),
                       DL_Attributes("", look.colour, -1, -1, look.linetype));
     }
     dw_.tableEnd();
@@ -274,19 +337,23 @@ class Writer {
     for (const SectionPoint& c : p.corners) dxf_.writeVertex(dw_, DL_VertexData(c.u, c.v, 0, 0));
     dxf_.writePolylineEnd(dw_);
   }
-  void write(const Circle& c) {
-    dxf_.writeCircle(dw_, DL_CircleData(c.centre.u, c.centre.v, 0, c.radius), attributes(c.layer));
-  }
   void write(const Mark& m) {
     dxf_.writePoint(dw_, DL_PointData(m.at.u, m.at.v, 0), attributes(m.layer));
   }
   void write(const Segment& s) {
     dxf_.writeLine(dw_, DL_LineData(s.from.u, s.from.v, 0, s.to.u, s.to.v, 0), attributes(s.layer));
   }
+  void write(const CircleEntity& c) {
+    dxf_.writeCircle(dw_, DL_CircleData(c.centre.u, c.centre.v, 0, c.radius), attributes(c.layer));
+  }
+  void write(const ArcEntity& a) {
+    dxf_.writeArc(dw_, DL_ArcData(a.centre.u, a.centre.v, 0, a.radius, a.start, a.end),
+                  attributes(a.layer));
+  }
   void write(const Label& l) {
-    const int across = l.centred ? 1 : 0;  // centred on the point, or starting there
+    // Centred on its point both ways (horizontal 1, vertical 2: the middle).
     dxf_.writeText(dw_,
-                   DL_TextData(l.at.u, l.at.v, 0, l.at.u, l.at.v, 0, l.height, 1, 0, across, 0,
+                   DL_TextData(l.at.u, l.at.v, 0, l.at.u, l.at.v, 0, l.height, 1, 0, 1, 2,
                                dxf_text(l.text), kStyle, l.angle * std::numbers::pi / 180),
                    attributes(l.layer));
   }
@@ -304,8 +371,8 @@ class Writer {
   }
   void write(const BlockInsert& i) {
     dxf_.writeInsert(dw_,
-                     DL_InsertData(dxf_text(i.block), i.at.u, i.at.v, 0, 1, 1, 1, 0, 1, 1, 0, 0),
-                     attributes(i.layer));
+                     DL_InsertData(dxf_name(i.block), i.at.u, i.at.v, 0, 1, 1, 1, 0, 1, 1, 0, 0),
+                     DL_Attributes("0", kByLayer, -1, -1, "BYLAYER"));
   }
   // dxflib's dimensions name no block for their picture, which readers then
   // drop; written here with the picture's block and the measured length.
@@ -314,7 +381,7 @@ class Writer {
     dw_.dxfString(100, "AcDbEntity");
     dw_.entityAttributes(attributes(d.layer));
     dw_.dxfString(100, "AcDbDimension");
-    dw_.dxfString(2, dxf_text(d.block));
+    dw_.dxfString(2, dxf_name(d.block));
     dw_.coord(10, d.line_at.u, d.line_at.v);
     dw_.coord(11, d.text_at.u, d.text_at.v);
     dw_.dxfInt(70, 32);  // rotated, its picture its own
@@ -411,6 +478,61 @@ std::optional<std::string> save(const std::string& text, const std::filesystem::
   return std::nullopt;
 }
 
+// dxflib writes the objects (dictionaries, layouts) without their owners,
+// which strict readers refuse and CAD repairs on every open: each object
+// gets a group 330 after its handle naming the dictionary that lists it (0
+// for the root dictionary).
+std::string with_owners(const std::string& text) {
+  const std::size_t start = text.find("\nOBJECTS\n");
+  if (start == std::string::npos) return text;
+  std::vector<std::pair<std::string, std::string>> groups;  // code as written, value
+  std::size_t rest = std::string::npos;                     // where the section's end mark ends
+  for (std::size_t at = start + 9; at < text.size();) {
+    const std::size_t code_end = text.find('\n', at);
+    if (code_end == std::string::npos) break;
+    const std::size_t value_end = text.find('\n', code_end + 1);
+    if (value_end == std::string::npos) break;
+    groups.emplace_back(text.substr(at, code_end - at),
+                        text.substr(code_end + 1, value_end - code_end - 1));
+    at = value_end + 1;
+    if (groups.back().second == "ENDSEC") {
+      rest = at;
+      break;
+    }
+  }
+  if (rest == std::string::npos) return text;
+  auto code = [](const std::string& c) {
+    return std::string_view(c).substr(std::min(c.find_first_not_of(' '), c.size()));
+  };
+  std::vector<std::pair<std::string, std::string>> owner;  // handle, its owner
+  std::string current;
+  bool dictionary = false;
+  for (const auto& [c, value] : groups) {
+    if (code(c) == "0") {
+      dictionary = value == "DICTIONARY" || value == "ACDBDICTIONARYWDFLT";
+      current.clear();
+    } else if (code(c) == "5" && current.empty()) {
+      current = value;
+    } else if (dictionary && (code(c) == "350" || code(c) == "360")) {
+      owner.emplace_back(value, current);
+    }
+  }
+  std::string out = text.substr(0, start + 9);
+  bool after_start = false;
+  for (const auto& [c, value] : groups) {
+    out += c + '\n' + value + '\n';
+    if (code(c) == "0") {
+      after_start = true;
+    } else if (code(c) == "5" && after_start) {
+      after_start = false;
+      const auto found =
+          std::ranges::find_if(owner, [&](const auto& o) { return o.first == value; });
+      out += "330\n" + (found == owner.end() ? std::string("0") : found->second) + '\n';
+    }
+  }
+  return out + text.substr(rest);
+}
+
 }  // namespace
 
 std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesystem::path& file) {
@@ -420,7 +542,7 @@ std::optional<std::string> write_dxf(const Drawing& drawing, const std::filesyst
   unsigned long next = 0;
   std::string text = render(drawing, kUsualSeed, next);
   if (next > kUsualSeed) text = render(drawing, next, next);
-  return save(text, file);
+  return save(with_owners(text), file);
 }
 
 }  // namespace kolbrant::cad

@@ -5,36 +5,28 @@
 #include <vector>
 
 #include "cad/drawing.h"
-#include "calc/shape.h"
+#include "calc/evaluated_section.h"
+#include "drawing/section_drawing.h"
 
 namespace kolbrant::cad {
 
-// One section as a drawing shows it, in millimetres, the origin at the lower
-// left corner of its outline.
-struct SectionSketch {
-  std::string title;                             // "L型截面"
-  std::vector<std::string> properties;           // "A = 0.1836 m2", one a line
-  std::vector<SectionPoint> corners;             // counter-clockwise
-  std::vector<std::vector<SectionPoint>> holes;  // clockwise
-  std::vector<Bar> bars;                         // centres and diameters
-  SectionPoint centroid;
-  double theta;  // degrees from X to the axis of I1, counter-clockwise
-  std::vector<DimensionLine> dimensions;
-};
+// The one drawing of a section (drawing/section_drawing.h) as DXF entities
+// in model space, in millimetres, the origin where the section's
+// coordinates have it; each dimension a DIMENSION with its picture as a
+// block, the caption (title, A, Ix, Iy) as a paragraph under it all.
+Drawing section_drawing(const drawing::SectionDrawing& d);
 
-// The height of the texts that suit a section of this size.
-double text_height_for(double width, double height);
-double text_height_for(const SectionSketch& sketch);
-
-// The drawing of one section in model space.
-Drawing section_drawing(const SectionSketch& sketch);
+// The drawing of an evaluated section at the text height that suits its size.
+Drawing section_drawing(const EvaluatedSection& section);
 
 // Sections of a schedule, each a block named after its row (already a safe
 // and unique block name), set out on a grid with the row's id under each.
+// Every block is drawn at the text height of its own section, so a 600 mm
+// column's labels stay in proportion beside a 10 m wall's.
 struct ScheduleEntry {
   std::string id;
   std::string block;
-  SectionSketch sketch;
+  EvaluatedSection section;
 };
 Drawing schedule_drawing(std::span<const ScheduleEntry> entries);
 

@@ -1,5 +1,9 @@
 #include "cad/utf8.h"
 
+#include <iconv.h>
+
+#include <optional>
+
 #include <cstdio>
 
 namespace kolbrant::cad {
@@ -55,6 +59,34 @@ std::string encode_utf8(std::u32string_view text) {
   return out;
 }
 
+namespace {
+
+// The character in code page 936 (GBK), which the files name as their code
+// page; nothing where it has none. One converter a thread, opened once.
+std::optional<std::string> gbk_of(char32_t c) {
+  struct Converter {
+    iconv_t cd = iconv_open("GBK", "UTF-32LE");
+    ~Converter() {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+  };
+  thread_local Converter converter;
+  if (converter.cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 24) & 0xFF)};
+  char out[8];
+  char* in_at = in;
+  char* out_at = out;
+  std::size_t in_left = sizeof in, out_left = sizeof out;
+  iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);  // a fresh state
+  if (iconv(converter.cd, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
+    return std::nullopt;
+  }
+  return std::string(out, static_cast<std::size_t>(out_at - out));
+}
+
+}  // namespace
+
 std::string dxf_text(std::string_view utf8) {
   std::string out;
   for (char32_t c : decode_utf8(utf8)) {
@@ -62,12 +94,30 @@ std::string dxf_text(std::string_view utf8) {
     if (c < 0x20 || c == 0x7F) c = U'?';
     if (c < 0x80 && c != U'\\') {
       out += static_cast<char>(c);
+    } else if (c == U'\\' || c == U'\uFFFD') {
+      out += c == U'\\' ? "\\U+005C" : "\\U+FFFD";  // never the start of an escape
+    } else if (const std::optional<std::string> gbk = gbk_of(c)) {
+      out += *gbk;
     } else if (c > 0xFFFF) {
       out += '?';  // the escape holds four hex digits only
     } else {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
       out += escape;
+    }
+  }
+  return out;
+}
+
+std::string dxf_name(std::string_view utf8) {
+  std::string out;
+  for (char32_t c : decode_utf8(utf8)) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (const std::optional<std::string> gbk = gbk_of(c)) {
+      out += *gbk;
+    } else {
+      out += '_';  // an escape's backslash is no character of a name
     }
   }
   return out;

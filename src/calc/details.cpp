@@ -28,9 +28,8 @@ static_assert(static_cast<std::size_t>(Detail::W_right) - static_cast<std::size_
                   1 ==
               kExtended.size());
 
-DetailRow field_row(const FieldRow& d, const FieldStore& fields) {
+DetailRow field_row(const FieldRow& d, const std::string& text) {
   DetailRow row{d.key, d.chinese, d.symbol, d.unit, std::nullopt, {}, {}};
-  const std::string& text = fields.text(d.field);
   const auto read = read_number(text);
   if (const double* v = std::get_if<double>(&read)) {
     row.value = *v;
@@ -40,27 +39,42 @@ DetailRow field_row(const FieldRow& d, const FieldStore& fields) {
   return row;
 }
 
+// Where a result's text stands among the seven of kResults.
+const std::string& result_of(std::span<const std::string, 7> results, Field f) {
+  for (std::size_t k = 0; k < kResults.size(); ++k) {
+    if (kResults[k].field == f) return results[k];
+  }
+  return results[0];  // every row is one of kResults
+}
+
 }  // namespace
 
 std::vector<DetailRow> detail_rows(const Evaluation& e, const FieldStore& fields) {
+  std::array<std::string, 7> results;
+  for (std::size_t k = 0; k < kResults.size(); ++k) results[k] = fields.text(kResults[k].field);
+  return detail_rows(results, e.properties);
+}
+
+std::vector<DetailRow> detail_rows(std::span<const std::string, 7> results,
+                                   const std::optional<SectionProperties>& properties) {
   std::vector<DetailRow> rows;
   rows.reserve(std::size(kBefore) + kExtended.size() + std::size(kAfter) + 1);
-  for (const FieldRow& d : kBefore) rows.push_back(field_row(d, fields));
+  for (const FieldRow& d : kBefore) rows.push_back(field_row(d, result_of(results, d.field)));
   for (std::size_t i = 0; i < kExtended.size(); ++i) {
     const Quantity& q = kExtended[i];
     const auto key = static_cast<Detail>(static_cast<std::size_t>(Detail::Ixy) + i);
     DetailRow& row =
         rows.emplace_back(DetailRow{key, q.chinese, q.symbol, q.shown_unit, std::nullopt, {}, {}});
-    if (!e.properties) continue;
-    row.value = reported(q, *e.properties);
-    if (key == Detail::theta && e.properties->I1 == e.properties->I2) {
+    if (!properties) continue;
+    row.value = reported(q, *properties);
+    if (key == Detail::theta && properties->I1 == properties->I2) {
       row.note = "I1 = I2：任一轴均为主轴";
     }
   }
-  for (const FieldRow& d : kAfter) rows.push_back(field_row(d, fields));
+  for (const FieldRow& d : kAfter) rows.push_back(field_row(d, result_of(results, d.field)));
   DetailRow& ratio = rows.emplace_back(
       DetailRow{Detail::rectangle_ratio, "等效矩形面积 / A", "b·h/A", "", std::nullopt, {}, {}});
-  if (e.properties) ratio.value = e.properties->rectangle_ratio;
+  if (properties) ratio.value = properties->rectangle_ratio;
   return rows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,11 @@ struct DetailRow {
 // The window's results as its fields show them (A, x, y, Ix, Iy, b, h), the
 // rest from the outline. `fields` are those `e` was evaluated on.
 std::vector<DetailRow> detail_rows(const Evaluation& e, const FieldStore& fields);
+
+// The same from the seven results' texts (A x y Ix Iy b h, as kResults lists
+// them) and the properties of the geometry, for any section.
+std::vector<DetailRow> detail_rows(std::span<const std::string, 7> results,
+                                   const std::optional<SectionProperties>& properties);
 
 // Under the equivalent rectangle, always.
 inline constexpr std::string_view kEquivalentRectangleNote =

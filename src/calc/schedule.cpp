@@ -279,7 +279,10 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   }
   const std::string_view shape_cell = trimmed(cell_at(*columns.shape));
   const bool drawing = same_ignoring_case(shape_cell, kDrawingShapeName);
-  if (drawing || names_polygon(shape_cell)) {
+  // A row that gives its corners needs no shape's name to say it is a polygon.
+  const bool corners =
+      shape_cell.empty() && columns.outline && !trimmed(cell_at(*columns.outline)).empty();
+  if (drawing || corners || names_polygon(shape_cell)) {
     is_polygon_ = true;
     if (drawing) {
       std::variant<SectionGeometry, RowProblem> read =

@@ -24,8 +24,10 @@ namespace kolbrant {
 // A column schedule (柱表): a table whose header names a `shape` column, any
 // of the inputs TL1 … TT3 (an absent input means the shape's default) and
 // other columns that pass through. Every row gets the result columns. A row
-// whose shape is `polygon` takes its corners from the `outline` column and
-// its holes from the `hole`, `hole2`, `hole3`… columns (calc/polygon.h).
+// whose shape is `polygon`, or empty with an outline, takes its corners from
+// the `outline` column and its holes from the `hole`, `hole2`, `hole3`…
+// columns (calc/polygon.h); one whose shape is `dxf` its section from a
+// drawing (DrawingReader below).
 
 // The result columns, in the order they follow a row's own cells: the
 // window's results, the properties from the outline, the reinforcement's

@@ -243,7 +243,11 @@ int run_one(std::span<const std::string_view> operands, const Modes& modes, Cons
                                  console.out, console.err);
   }
   const int status = print_section(c, console.out, console.err);
-  if (status != kExitOk || !concrete) return status;
+  if (status != kExitOk || !reinforced) return status;
+  if (!concrete) {  // computed, but flawed: its warning said why
+    console.err << "kolbrant-calc: no reinforcement results: the inputs describe no real section\n";
+    return kExitFailure;
+  }
   return print_reinforcement(with_bars, console.out, console.err);
 }
 

@@ -22,6 +22,7 @@
 #include "app/command_line.h"
 #include "app/corner_model.h"
 #include "app/custom_section_window.h"
+#include "app/details_window.h"
 #include "app/section_corners.h"
 #include "cad/dxf_export.h"
 #include "calc/evaluation.h"
@@ -480,6 +481,16 @@ TEST_F(Window, WritesItsSheetAndItsDrawing) {
   EXPECT_NEAR(loops.loops.front().area, 183600, 1e-6);
   // A device is refused, never replaced.
   EXPECT_NE(window->export_pdf_to("/dev/null"), "");
+  // The details window of any section shows it, and follows the corners.
+  window->show_details();
+  auto* details = window->findChild<DetailsWindow*>();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->section()->title, "自定义截面");
+  EXPECT_EQ(details->section()->findings.front().text.rfind("外轮廓按L型截面检查", 0), 0u);
+  window->corners()->rings().front()->setData(window->corners()->rings().front()->index(1, 0),
+                                              "700", Qt::EditRole);
+  EXPECT_DOUBLE_EQ(details->section()->properties->area, properties().area);
+  window->corners()->undo_stack()->undo();
   window->copy();
   const QString copied = QApplication::clipboard()->text();
   EXPECT_TRUE(copied.contains("面积\tA\t0.18")) << copied.toStdString();

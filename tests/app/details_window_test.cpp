@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,7 +56,7 @@ TEST_F(Gui, DetailsOpenWithCtrlDFollowEveryComputeAndCopyInBothFormats) {
   click(w, "计算");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(shown_value(d, "A"), area);
-  EXPECT_EQ(d->section()->fields.text(TL1), "800");
+  EXPECT_EQ(d->section()->origin->fields.text(TL1), "800");
 
   d->activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
@@ -131,6 +132,40 @@ TEST_F(Gui, DetailsExportTheSectionAsDxfAndRefuseAFlawedOne) {
   EXPECT_TRUE(d->export_dxf(refused).contains("T3 大于 L1"))
       << d->export_dxf(refused).toStdString();
   EXPECT_FALSE(QFile::exists(refused));
+}
+
+TEST_F(Gui, DetailsServeTheKeyboardAndCopyFifteenDigitsEqualForEqualValues) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(kLShape);
+  click(w, "计算");
+  click(w, "详细");
+  DetailsWindow* d = w->details();
+  ASSERT_NE(d, nullptr);
+  auto* table = d->findChild<QTableView*>("properties");
+  auto* findings = d->findChild<QListWidget*>("findings");
+  EXPECT_EQ(table->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+  EXPECT_EQ(findings->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+  // Every row in sight.
+  EXPECT_GE(table->minimumHeight(),
+            table->model()->rowCount() * table->verticalHeader()->defaultSectionSize());
+
+  // The equal-leg L: ix and iy the same 15 digits, as kolbrant-calc writes them.
+  table->selectAll();
+  const QStringList lines = d->selected_text().split('\n');
+  QString ix, iy;
+  for (const QString& line : lines) {
+    const QStringList cells = line.split('\t');
+    if (cells.value(0) == "ix") ix = cells.value(1);
+    if (cells.value(0) == "iy") iy = cells.value(1);
+  }
+  EXPECT_EQ(ix, "171.582296374264");
+  EXPECT_EQ(ix, iy);
+  EXPECT_FALSE(d->selected_text().contains("0.008206920000000001"));
+
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+  QTest::keyClick(d, Qt::Key_Escape);
+  EXPECT_FALSE(d->isVisible());
 }
 
 }  // namespace

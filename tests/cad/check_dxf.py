@@ -45,11 +45,17 @@ def shoelace(points):
 
 
 def read(path):
-    doc, auditor = recover.readfile(str(path))
-    # dxflib's objects name no owners, which a reader mends; nothing may be dropped.
-    dropped = [f.message for f in auditor.fixes if "Removed" in f.message or "Deleted" in f.message]
-    check(not dropped, f"{path.name}: the reader dropped {dropped}")
-    check(not auditor.errors, f"{path.name}: {[e.message for e in auditor.errors]}")
+    # The strict reader: a file it refuses, or one its audit has to mend, fails.
+    try:
+        doc = ezdxf.readfile(str(path))
+    except Exception as e:  # noqa: BLE001 - any refusal is the failure reported
+        check(False, f"{path.name}: the strict reader refuses it: {e}")
+        doc, _ = recover.readfile(str(path))
+        return doc
+    auditor = doc.audit()
+    check(not auditor.fixes, f"{path.name}: the audit mends {[f.message for f in auditor.fixes][:5]}")
+    check(not auditor.errors, f"{path.name}: {[e.message for e in auditor.errors][:5]}")
+    check_extents(doc, path.name)
     check(doc.dxfversion == "AC1015", f"{path.name}: version {doc.dxfversion}")
     check(doc.header.get("$INSUNITS") == 4, f"{path.name}: not in millimetres")
     for layer in LAYERS:
@@ -57,6 +63,42 @@ def read(path):
     font = doc.styles.get("Standard").dxf.font
     check(font == "simsun.ttc", f"{path.name}: text style font {font!r}")
     return doc
+
+
+def points_of(entity, doc, depth=0):
+    """The points that an entity reaches, blocks taken where they are inserted."""
+    kind = entity.dxftype()
+    if kind == "LINE":
+        return [entity.dxf.start, entity.dxf.end]
+    if kind == "LWPOLYLINE":
+        return [ezdxf.math.Vec3(p[0], p[1], 0) for p in entity.get_points("xy")]
+    if kind in ("CIRCLE", "ARC"):
+        c, r = entity.dxf.center, entity.dxf.radius
+        return [c + (r, 0), c - (r, 0), c + (0, r), c - (0, r)]
+    if kind in ("TEXT", "POINT"):
+        return [entity.dxf.align_point if kind == "TEXT" and entity.dxf.hasattr("align_point")
+                else (entity.dxf.insert if kind == "TEXT" else entity.dxf.location)]
+    if kind == "MTEXT":
+        return [entity.dxf.insert]
+    if kind == "DIMENSION":
+        return [entity.dxf.defpoint, entity.dxf.defpoint2, entity.dxf.defpoint3, entity.dxf.text_midpoint]
+    if kind == "INSERT" and depth < 4:
+        block = doc.blocks.get(entity.dxf.name)
+        return [entity.dxf.insert + p for e in block for p in points_of(e, doc, depth + 1)]
+    return []
+
+
+def check_extents(doc, name):
+    low, high = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    if not check(low is not None and high is not None, f"{name}: no $EXTMIN/$EXTMAX"):
+        return
+    slack = 1e-6 * max(1.0, abs(high[0] - low[0]), abs(high[1] - low[1]))
+    for e in doc.modelspace():
+        for p in points_of(e, doc):
+            check(low[0] - slack <= p[0] <= high[0] + slack and low[1] - slack <= p[1] <= high[1] + slack,
+                  f"{name}: {e.dxftype()} reaches {p[0]:.3f},{p[1]:.3f} outside the extents {low}–{high}")
+    for var in ("$DIMSCALE", "$DIMTXT", "$DIMASZ"):
+        check(doc.header.get(var, 0) > 0, f"{name}: no {var}")
 
 
 def on(entities, kind, layer):

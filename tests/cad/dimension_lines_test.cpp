@@ -106,8 +106,8 @@ TEST_P(DimensionTexts, ShowTheInputToTwoDecimals) {
   FieldStore fields = fresh_fields(*w.shape);
   for (const auto& [field, text] : w.inputs) fields.set_text(field, text);
   const Evaluation evaluation = evaluate(*w.shape, fields);
-  const Drawing drawing =
-      section_drawing(std::get<SectionSketch>(sketch_section(*w.shape, fields, evaluation)));
+  const Drawing drawing = section_drawing(
+      std::get<EvaluatedSection>(evaluate_for_drawing(*w.shape, fields, evaluation)));
   const double given = (*evaluation.outcome.millimetres)[w.inputs.front().first].value();
   bool found = false;
   for (const Block& block : drawing.blocks) {

@@ -275,14 +275,50 @@ TEST(BlockName, IsSafeAndUniqueWithoutRegardToCase) {
   EXPECT_EQ(decode_utf8(block_name(std::string(300, 'x'), taken)).size(), 64u);
 }
 
-TEST(DxfText, EscapesAllButPlainAsciiAsCadReadsIt) {
-  EXPECT_EQ(dxf_text("截面"), "\\U+622A\\U+9762");
+TEST(DxfText, WritesGbkAsTheFileNamesItAndEscapesTheRest) {
+  EXPECT_EQ(dxf_text("截面"), "\xBD\xD8\xC3\xE6");  // in GBK, the code page the file names
+  EXPECT_EQ(dxf_text("é"), "\xA8\xA6");
+  EXPECT_EQ(dxf_text("\u20A9"), "\\U+20A9");  // ₩: no character of GBK
+  EXPECT_EQ(dxf_name("\u20A9截面"), "_\xBD\xD8\xC3\xE6");
   EXPECT_EQ(dxf_text("A = 0.1836 m2"), "A = 0.1836 m2");
   EXPECT_EQ(dxf_text("a\\b"), "a\\U+005Cb");  // never the start of an escape
   EXPECT_EQ(dxf_text("line\nbreak"), "line?break");
   EXPECT_EQ(dxf_text("\xe6\x88"), "\\U+FFFD\\U+FFFD");  // cut short
   EXPECT_EQ(dxf_text("\xc0\xaf"), "\\U+FFFD\\U+FFFD");  // overlong '/'
   EXPECT_EQ(dxf_text("😀"), "?");
+}
+
+// A 10 m wall beside a 600 mm column: each block's dimension text in
+// proportion to its own section, not to the largest one in the schedule.
+TEST(ScheduleDrawing, GivesEachBlockTheTextHeightOfItsOwnSection) {
+  std::vector<ScheduleEntry> entries;
+  std::vector<std::string> taken;
+  for (const auto& [id, inputs] :
+       {std::pair<std::string, std::vector<TypedInput>>{"wall", {{TL1, "10000"}, {TL2, "400"}}},
+        std::pair<std::string, std::vector<TypedInput>>{"KZ1", {}}}) {
+    auto evaluated = evaluate_for_drawing(kLShape, inputs);
+    entries.push_back(
+        {id, block_name(id, taken), std::get<EvaluatedSection>(std::move(evaluated))});
+  }
+  const Drawing drawing = schedule_drawing(entries);
+  for (const ScheduleEntry& entry : entries) {
+    SCOPED_TRACE(entry.id);
+    const auto block = std::ranges::find(drawing.blocks, entry.block, &Block::name);
+    ASSERT_NE(block, drawing.blocks.end());
+    Bounds outline;
+    double height = 0;
+    for (const Entity& e : block->entities) {
+      if (const auto* p = std::get_if<ClosedPolyline>(&e); p && p->layer == Layer::Section) {
+        outline.add(p->corners);
+      }
+      if (const auto* d = std::get_if<LinearDimension>(&e)) height = d->scale * kStyleTextHeight;
+    }
+    const double size = std::max(outline.width(), outline.height());
+    EXPECT_GE(height, size / 40);
+    EXPECT_LE(height, size / 20);
+  }
+  // The header has a scale of its own, for readers that take only its.
+  EXPECT_GT(drawing.annotation_scale, 0);
 }
 
 }  // namespace
@@ -302,17 +338,17 @@ TEST(BarsDrawn, AReinforcedRowsBarsAreCirclesOnTheirLayer) {
   row.compute(columns, cells);
   ASSERT_TRUE(row.ok()) << row.cell(kErrorColumn);
   const ScheduleSection drawn = schedule_section("KZ1", row);
-  const auto& sketch = std::get<SectionSketch>(drawn.section);
-  ASSERT_EQ(sketch.bars.size(), 12u);
+  const auto& section = std::get<EvaluatedSection>(drawn.section);
+  const std::vector<Bar>& bars = section.millimetres.bars;
+  ASSERT_EQ(bars.size(), 12u);
   const Bar& first = row.reinforced()->geometry.bars.front();
-  EXPECT_NEAR(sketch.bars.front().centre.u, first.centre.u * 1000, 1e-9);  // origin at 0, 0
-  EXPECT_NEAR(sketch.bars.front().centre.v, first.centre.v * 1000, 1e-9);
-  const Drawing drawing = section_drawing(sketch);
+  EXPECT_NEAR(bars.front().centre.u, first.centre.u * 1000, 1e-9);  // origin at 0, 0
+  EXPECT_NEAR(bars.front().centre.v, first.centre.v * 1000, 1e-9);
+  const Drawing drawing = section_drawing(section);
   std::size_t circles = 0;
   for (const Entity& e : drawing.model) {
-    if (const auto* c = std::get_if<Circle>(&e)) {
+    if (const auto* c = std::get_if<CircleEntity>(&e); c && c->layer == Layer::Bars) {
       ++circles;
-      EXPECT_EQ(c->layer, Layer::Bars);
       EXPECT_EQ(c->radius, 12.5);
     }
   }
@@ -322,7 +358,8 @@ TEST(BarsDrawn, AReinforcedRowsBarsAreCirclesOnTheirLayer) {
   // Without reinforcement, no circle.
   const ScheduleColumns plain = read_header(std::vector<std::string>{"id", "shape"});
   row.compute(plain, std::vector<std::string>{"KZ2", "T"});
-  EXPECT_TRUE(std::get<SectionSketch>(schedule_section("KZ2", row).section).bars.empty());
+  EXPECT_TRUE(
+      std::get<EvaluatedSection>(schedule_section("KZ2", row).section).millimetres.bars.empty());
 }
 
 }  // namespace

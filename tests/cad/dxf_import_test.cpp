@@ -565,9 +565,13 @@ TEST_P(TemplateDrawing, ReadsBackAsTheOutlineItWrote) {
 
   FieldStore fields = fresh_fields(shape);
   const Evaluation evaluation = evaluate(shape, fields);
-  const SectionSketch sketch = std::get<SectionSketch>(sketch_section(shape, fields, evaluation));
+  const EvaluatedSection drawn =
+      std::get<EvaluatedSection>(evaluate_for_drawing(shape, fields, evaluation));
+  const Bounds box = bounds_of(drawn.millimetres);  // the drawing's origin
   Ring written;
-  for (SectionPoint p : sketch.corners) written.push_back({p.u / 1000, p.v / 1000});
+  for (SectionPoint p : drawn.millimetres.polygons.front().outer) {
+    written.push_back({(p.u - box.min_u) / 1000, (p.v - box.min_v) / 1000});
+  }
   const double area = signed_area(written);
   EXPECT_NEAR(signed_area(read_back), area, area * 1e-9);
   const SectionPoint c = centroid(written), r = centroid(read_back);

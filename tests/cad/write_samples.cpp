@@ -55,15 +55,23 @@ std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
   FieldStore fields = fresh_fields(shape);
   for (const TypedInput& input : inputs) fields.set_text(input.field, input.text);
   const Evaluation e = evaluate(shape, fields);
-  const auto sketched = cad::sketch_section(shape, fields, e);
-  const auto& sketch = std::get<cad::SectionSketch>(sketched);
+  const auto evaluated = cad::evaluate_for_drawing(shape, fields, e);
+  const EvaluatedSection& section = std::get<EvaluatedSection>(evaluated);
+  const drawing::SectionDrawing drawn = drawing::draw_section(section, 1);
+  const std::vector<std::string> properties(drawn.caption.begin() + 1, drawn.caption.end());
+  // The DXF puts the origin at the lower left corner of the outline.
+  const Bounds box = bounds_of(section.millimetres);
+  std::vector<SectionPoint> corners;
+  for (const SectionPoint& p : section.millimetres.polygons.front().outer) {
+    corners.push_back({p.u - box.min_u, p.v - box.min_v});
+  }
   const Dimensions mm = *e.outcome.millimetres;
   const double area = std::stod(fields.text(Field::A)) * 1e6;  // m² to mm²
   std::string json = "{\"shape\": " + json_text(shape.name) +
-                     ", \"title\": " + json_text(sketch.title) + ", \"area_mm2\": " + number(area) +
+                     ", \"title\": " + json_text(section.title) + ", \"area_mm2\": " + number(area) +
                      ", \"properties\": [";
-  for (std::size_t i = 0; i < sketch.properties.size(); ++i) {
-    json += (i ? ", " : "") + json_text(sketch.properties[i]);
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    json += (i ? ", " : "") + json_text(properties[i]);
   }
   json += "], \"inputs\": {";
   for (std::size_t i = 0; i < shape.inputs.size(); ++i) {
@@ -76,9 +84,8 @@ std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
     json += (i ? ", " : "") + number(mm[lines[i].input].value());
   }
   json += "], \"corners\": [";
-  for (std::size_t i = 0; i < sketch.corners.size(); ++i) {
-    json +=
-        (i ? ", [" : "[") + number(sketch.corners[i].u) + ", " + number(sketch.corners[i].v) + "]";
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    json += (i ? ", [" : "[") + number(corners[i].u) + ", " + number(corners[i].v) + "]";
   }
   return json + "]}";
 }

@@ -175,6 +175,17 @@ TEST_F(ReinforcedRows, ABadCellFailsTheRowNamingItsColumnAndWhatIsWrong) {
   }
 }
 
+TEST(ScheduleRow, ARowWithAnOutlineAndNoShapeIsAPolygon) {
+  const ScheduleColumns columns = read_header(Header{"id", "shape", "outline"});
+  ScheduleRow row(all_shapes());
+  row.compute(columns, std::vector<std::string>{"KZ1", " ", "0,0 400,0 400,600 0,600"});
+  ASSERT_TRUE(row.polygon());
+  EXPECT_EQ(row.cell(0), "0.24");
+  row.compute(columns, std::vector<std::string>{"KZ2", "", ""});
+  EXPECT_FALSE(row.polygon());
+  EXPECT_EQ(row.cell(kErrorColumn), "unknown shape");
+}
+
 TEST(ScheduleRow, ADrawingsRowTakesItsSectionFromTheReaderItsFrontEndGives) {
   const Header header = {"id", "shape", "file", "layer", "loop"};
   const ScheduleColumns columns = read_header(header);

@@ -1,4 +1,4 @@
-// The reinforcement inputs on any bytes, one KEY=VALUE a line, read and then
+// The reinforcement inputs and loads on any bytes, one KEY=VALUE a line, read and then
 // evaluated on the default L and on a hollow square: every problem and every
 // refusal is worded in both languages, bars that are placed pass the checks
 // (the rule's as many as it was asked for), and no result is NaN.
@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "rc/load_input.h"
 #include "rc/reinforcement_input.h"
 
 namespace {
@@ -59,6 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t eq = line.find('=');
     pairs.push_back({line.substr(0, eq), eq == std::string_view::npos ? "" : line.substr(eq + 1)});
   }
+  // The same lines as loads (--capacity's N= Mx= My=): finite loads, or a
+  // problem worded in both languages.
+  std::vector<LoadPair> load_pairs;
+  for (const RcPair& p : pairs) load_pairs.push_back({p.key, p.value});
+  const auto loads = read_loads(load_pairs);
+  if (const auto* problem = std::get_if<LoadProblem>(&loads)) {
+    require(!problem->chinese.empty() && !problem->english.empty(), "a load's problem is worded",
+            text);
+  } else {
+    for (const Load& l : std::get<std::vector<Load>>(loads)) {
+      require(std::isfinite(l.N) && std::isfinite(l.Mx) && std::isfinite(l.My),
+              "every load is finite", text);
+    }
+  }
+
   const ReadReinforcement read = read_reinforcement(pairs);
   for (const ReinforcementProblem& p : read.problems) {
     require(!p.chinese.empty() && !p.english.empty(), "a problem is worded", text);

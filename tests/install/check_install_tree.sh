@@ -3,11 +3,14 @@
 # pages, the desktop entry, the AppStream metadata, the icon theme files and
 # the copyright and changelog are there and sound, and nothing else is.
 #
-#   check_install_tree.sh [--install CMAKE BUILD_DIR] [--no-manuals] DESTDIR "ICON SIZES" PROGRAM...
+#   check_install_tree.sh [--install CMAKE BUILD_DIR] [--no-manuals] [--library PATH]...
+#                         DESTDIR "ICON SIZES" PROGRAM...
 #
 # With --install it first stages a fresh `cmake --install` of BUILD_DIR into
 # DESTDIR; without, it checks a tree laid out already (an unpacked package).
 # --no-manuals: the build made no manual pages (-DKOLBRANT_MANUALS=OFF).
+# --library: a library of the program's own, below the prefix
+# (lib/kolbrant/libkolbrant-print.so), loaded by the program when needed.
 set -uo pipefail
 
 if [ "${1:-}" = --install ]; then
@@ -20,6 +23,11 @@ if [ "${1:-}" = --no-manuals ]; then
   manuals=false
   shift
 fi
+libraries=()
+while [ "${1:-}" = --library ]; do
+  libraries+=("$2")
+  shift 2
+done
 if [ -n "${install_from:-}" ]; then
   rm -rf "$1"
   DESTDIR="$1" "$cmake" --install "$install_from" --prefix /usr >/dev/null || exit 1
@@ -48,6 +56,7 @@ for p in "${programs[@]}"; do
   $manuals && expected+=("share/man/man1/$p.1.gz")
 done
 for s in $sizes; do expected+=("$hicolor/${s}x${s}/apps/kolbrant.png"); done
+for l in "${libraries[@]}"; do expected+=("$l"); done
 
 while read -r line; do
   case "$line" in

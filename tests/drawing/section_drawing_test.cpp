@@ -1,0 +1,148 @@
+// The one drawing of a section: every label in a place of its own, clear of
+// every line, for every template at its defaults and at odd inputs.
+#include "drawing/section_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/evaluated_section.h"
+#include "calc/evaluation.h"
+#include "calc/polygon.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant::drawing {
+namespace {
+
+using enum Field;
+
+struct Case {
+  std::string name;
+  const Shape* shape;
+  std::vector<std::pair<Field, std::string>> inputs;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
+
+EvaluatedSection section_of(const Case& c) {
+  FieldStore fields = fresh_fields(*c.shape);
+  for (const auto& [field, text] : c.inputs) fields.set_text(field, text);
+  Evaluation e = evaluate(*c.shape, fields);
+  return evaluated_template(*c.shape, std::move(fields), std::move(e));
+}
+
+// Every line a label must keep clear of: all but its own leader, which ends on it.
+std::vector<Line> lines_of(const SectionDrawing& d, const Text& t) {
+  std::vector<Line> lines = d.lines;
+  for (const auto* rings : {&d.outlines, &d.holes}) {
+    for (const Ring& ring : *rings) {
+      for (std::size_t k = 0; k < ring.size(); ++k) {
+        lines.push_back({Layer::Section, ring[k], ring[(k + 1) % ring.size()]});
+      }
+    }
+  }
+  for (const Dimension& dim : d.dimensions)
+    lines.insert(lines.end(), dim.lines.begin(), dim.lines.end());
+  for (std::size_t k = 0; k < d.leaders.size(); ++k) {
+    if (t.leader != k) lines.push_back(d.leaders[k]);
+  }
+  return lines;
+}
+
+void expect_labels_apart(const SectionDrawing& d) {
+  for (std::size_t i = 0; i < d.texts.size(); ++i) {
+    const Text& t = d.texts[i];
+    const std::vector<Line> lines = lines_of(d, t);
+    EXPECT_GT(t.box.width(), 0) << t.text << " was not placed";
+    for (std::size_t j = i + 1; j < d.texts.size(); ++j) {
+      EXPECT_FALSE(overlaps(t.box, d.texts[j].box)) << t.text << " overlaps " << d.texts[j].text;
+    }
+    for (const Line& l : lines) {
+      EXPECT_FALSE(crosses(t.box, l.from, l.to))
+          << t.text << " crosses a line on " << layer_name(l.layer) << " from " << l.from.u << ","
+          << l.from.v << " to " << l.to.u << "," << l.to.v;
+    }
+  }
+}
+
+class Labels : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Labels, OverlapNoOtherLabelAndCrossNoLine) {
+  const EvaluatedSection s = section_of(GetParam());
+  // At the size a DXF gives it, and with letters large for the section, as
+  // on a small screen.
+  for (double h : {text_height_for(s.millimetres), 4 * text_height_for(s.millimetres)}) {
+    SCOPED_TRACE(h);
+    expect_labels_apart(draw_section(s, h));
+  }
+}
+
+TEST_P(Labels, NameEveryAxisAndShowEveryDimensionOfSomeLength) {
+  const EvaluatedSection s = section_of(GetParam());
+  const SectionDrawing d = draw_section(s, text_height_for(s.millimetres));
+  std::vector<std::string> texts;
+  for (const Text& t : d.texts) texts.push_back(t.text);
+  if (s.properties) {
+    for (const char* name : {"X", "Y", "1", "2", "C"}) {
+      EXPECT_NE(std::ranges::find(texts, name), texts.end()) << name;
+    }
+  }
+  std::size_t of_some_length = 0;
+  for (const DimensionLine& line : s.dimensions) {
+    const bool across_u = line.side == DimensionSide::Below || line.side == DimensionSide::Above ||
+                          (line.side == DimensionSide::Across && line.from.v == line.to.v);
+    const double length =
+        across_u ? std::abs(line.to.u - line.from.u) : std::abs(line.to.v - line.from.v);
+    if (length > 0) ++of_some_length;
+  }
+  EXPECT_EQ(d.dimensions.size(), of_some_length);
+  for (const Dimension& dim : d.dimensions) {
+    EXPECT_GT(dim.measured, 0);
+    EXPECT_EQ(d.texts[dim.text].text, measured_text(dim.measured));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, Labels,
+    ::testing::Values(
+        Case{"L", &kLShape, {}}, Case{"T", &kTShape, {}}, Case{"I", &kIShape, {}},
+        Case{"Channel", &kChannelShape, {}}, Case{"Z", &kZShape, {}},
+        Case{"Cross", &kCrossShape, {}},
+        Case{"LLongThinLeg", &kLShape, {{TL1, "3000"}, {TT1, "120"}}},
+        Case{"TZeroLength", &kTShape, {{TL1, "0"}}},
+        Case{"CrossSquare", &kCrossShape, {{TL1, "600"}, {TL2, "600"}, {TT1, "600"}, {TT2, "600"}}},
+        Case{"IUnequalFlanges", &kIShape, {{TL1, "300"}, {TL2, "900"}, {TT1, "150"}, {TT3, "250"}}},
+        Case{"ZWide", &kZShape, {{TL1, "250"}, {TL2, "900"}}},
+        Case{"LFlawed", &kLShape, {{TL1, "100"}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PolygonDrawing, HasItsHolesAndLabelsButNoDimensions) {
+  const PolygonEvaluation e =
+      evaluate_polygon({"0,0 600,0 600,600 0,600", {"150,150 150,450 450,450 450,150"}});
+  ASSERT_TRUE(e.ok());
+  const EvaluatedSection s = evaluated_polygon(e);
+  const SectionDrawing d = draw_section(s, 25);
+  EXPECT_EQ(d.outlines.size(), 1u);
+  EXPECT_EQ(d.holes.size(), 1u);
+  EXPECT_TRUE(d.dimensions.empty());
+  expect_labels_apart(d);
+}
+
+TEST(FitSection, KeepsEverythingInsideTheArea) {
+  const EvaluatedSection s = section_of({"Z", &kZShape, {}});
+  for (const auto& [w, h] :
+       {std::pair{400.0, 300.0}, std::pair{900.0, 300.0}, std::pair{200.0, 600.0}}) {
+    double scale = 0;
+    const SectionDrawing d = fit_section(s, w, h, 11, scale);
+    EXPECT_LE(d.extent.width() * scale, w * 1.0000001);
+    EXPECT_LE(d.extent.height() * scale, h * 1.0000001);
+    EXPECT_LE(d.text_height * scale, 11 * 1.0000001);  // letters no larger than asked
+  }
+}
+
+}  // namespace
+}  // namespace kolbrant::drawing
