@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -16,6 +19,7 @@
 #include "app/fonts.h"
 #include "app/print_preview.h"
 #include "app/qs.h"
+#include "app/reinforcement_tabs.h"
 #include "app/save_dialog.h"
 #include "cad/dxf_export.h"
 
@@ -64,7 +68,7 @@ QVariant PropertiesModel::data(const QModelIndex& index, int role) const {
         return shown(*row.value) + (row.note.empty() ? QString() : QStringLiteral(" *"));
       return row.text.empty() ? QStringLiteral("—") : QString::fromStdString(row.text);
     default:
-      return qs(row.unit);
+      return unit_cell(row);
   }
 }
 
@@ -199,6 +203,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   layout->addWidget(findings_, 1);
   layout->addWidget(notes_);
   show_section(nullptr);
+  rc_ = new ReinforcementTabs(this);
 }
 
 void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
@@ -242,7 +247,17 @@ void DetailsWindow::add_tab(QWidget* tab, const QString& title) { tabs_->addTab(
 
 void DetailsWindow::add_panel(QWidget* panel) { layout_->addWidget(panel); }
 
-void DetailsWindow::add_sheet_page(SheetPage page) { pages_.push_back(std::move(page)); }
+void DetailsWindow::add_sheet_page(SheetPage page, std::function<bool()> present) {
+  pages_.emplace_back(std::move(page), std::move(present));
+}
+
+std::vector<SheetPage> DetailsWindow::sheet_pages() const {
+  std::vector<SheetPage> pages;
+  for (const auto& [page, present] : pages_) {
+    if (!present || present()) pages.push_back(page);
+  }
+  return pages;
+}
 
 QString DetailsWindow::selected_text() const {
   QStringList lines;
@@ -256,7 +271,7 @@ QString DetailsWindow::selected_text() const {
                    .arg(qs(row.symbol),
                         row.value ? full(*row.value)
                                   : (row.text.empty() ? QStringLiteral("—") : qs(row.text)),
-                        qs(row.unit));
+                        unit_cell(row));
     }
     for (const QListWidgetItem* item : findings_->selectedItems()) lines << item->text();
   }
@@ -279,7 +294,14 @@ void DetailsWindow::复制_Click() {
 void DetailsWindow::打印_Click() {
   if (!section_) return;
   const std::shared_ptr<const Section> section = section_;
-  const Sheet sheet{*section, QDate::currentDate(), pages_};
+  // The project's name for the title block, kept for the next sheet too.
+  bool ok = false;
+  const QString project =
+      QInputDialog::getText(this, QStringLiteral("打印 — 截面计算书"), QStringLiteral("工程名称："),
+                            QLineEdit::Normal, sheet_project(), &ok);
+  if (!ok) return;
+  set_sheet_project(project);
+  const Sheet sheet{*section, QDate::currentDate(), sheet_pages(), project};
   const QString error =
       print_preview(this, QStringLiteral("打印预览 — 截面计算书"), sheet.page_count(),
                     [&sheet](QPainter& painter, const QRectF& page, int index) {
@@ -293,7 +315,8 @@ void DetailsWindow::导出PDF_Click() {
   const QString path = ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, {},
                                      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->title)));
   if (path.isEmpty()) return;
-  const QString error = write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_});
+  const QString error =
+      write_pdf(path, Sheet{*section_, QDate::currentDate(), sheet_pages(), sheet_project()});
   if (!error.isEmpty()) {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),

@@ -47,7 +47,18 @@ int run_report(int argc, char** argv) {
   if (shape == nullptr) {
     return usage_error("unknown shape " + safe_text(args[1]) + "; shapes: " + shape_list());
   }
-  const std::vector<std::string_view> field_arguments(args.begin() + 2, args.end());
+  // project= and id= name the title block's 工程名称 and 构件编号; the rest are inputs.
+  std::string project, id;
+  std::vector<std::string_view> field_arguments;
+  for (auto arg = args.begin() + 2; arg != args.end(); ++arg) {
+    if (arg->starts_with("project=")) {
+      project = std::string(arg->substr(8));
+    } else if (arg->starts_with("id=")) {
+      id = std::string(arg->substr(3));
+    } else {
+      field_arguments.push_back(*arg);
+    }
+  }
   const auto typed = read_typed_inputs(*shape, field_arguments);
   if (const auto* what = std::get_if<std::string>(&typed)) return usage_error(*what);
   FieldStore fields = fields_with(*shape, std::get<std::vector<TypedInput>>(typed));
@@ -73,9 +84,11 @@ int run_report(int argc, char** argv) {
   int qt_argc = 1;
   QGuiApplication app(qt_argc, argv);
   register_font_substitutions();
-  const Section section = evaluated_template(*shape, std::move(fields), std::move(e));
+  Section section = evaluated_template(*shape, std::move(fields), std::move(e));
+  section.id = id;
   const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
-  const QString error = write_pdf(file, section, QDate::currentDate());
+  const QString error =
+      write_pdf(file, Sheet{section, QDate::currentDate(), {}, QString::fromStdString(project)});
   if (!error.isEmpty()) {
     return say("cannot write " + safe_text(path) + ": " + error.toStdString(), kExitOutput);
   }

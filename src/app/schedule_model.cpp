@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "app/schedule_commands.h"
 #include "app/schedule_paste.h"
 #include "app/schedule_row_note.h"
+#include "cad/drawing_sections.h"
 #include "calc/schedule_file.h"
 #include "procedure/failure.h"
 #include "procedure/number_text.h"
@@ -27,6 +29,15 @@ std::vector<std::string> new_schedule_header() {
 }
 
 bool is_number(std::string_view text) { return std::holds_alternative<double>(read_number(text)); }
+
+// The rows' computer, its dxf rows' drawings read relative to `folder`, each
+// file once.
+ScheduleRow row_computer(const std::filesystem::path& folder) {
+  if (folder.empty()) return ScheduleRow(all_shapes());
+  auto drawings = std::make_shared<cad::ScheduleDrawings>(folder);
+  return ScheduleRow(all_shapes(),
+                     [drawings](const DrawingRequest& request) { return (*drawings)(request); });
+}
 
 }  // namespace
 
@@ -67,15 +78,19 @@ void ScheduleModel::count(const StoredRow& row, int sign) {
   if (row.state() == RowState::flagged) flagged_ += sign;
 }
 
-bool ScheduleModel::load(std::istream& in, const Progress& progress) {
+bool ScheduleModel::load(std::istream& in, const Progress& progress,
+                         const std::filesystem::path& folder) {
   ScheduleReader reader(in);
+  ScheduleRow computer = row_computer(folder);
   std::vector<StoredRow> rows;
   std::vector<std::string> cells;
   while (reader.next(cells)) {
-    rows.push_back(make_row(reader.columns(), cells));
+    computer.compute(reader.columns(), cells);
+    rows.emplace_back(cells, computer);
     if (progress && rows.size() % 2048 == 0 && !progress(rows.size())) return false;
   }
   beginResetModel();
+  computer_ = std::move(computer);
   header_ = reader.header();
   columns_ = reader.columns();
   lay_out();
@@ -87,6 +102,10 @@ bool ScheduleModel::load(std::istream& in, const Progress& progress) {
   undo_.clear();
   emit counts_changed();
   return true;
+}
+
+void ScheduleModel::set_drawing_folder(const std::filesystem::path& folder) {
+  computer_ = row_computer(folder);
 }
 
 void ScheduleModel::write_csv(std::ostream& out) const {

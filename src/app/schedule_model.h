@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QUndoStack>
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -48,8 +49,14 @@ class ScheduleModel : public QAbstractTableModel {
   // CsvReadError for one that cannot be read at all, leaving the model as it
   // was. `progress` hears the rows read so far now and then; when it
   // answers false the loading stops and the model stays as it was.
+  // Rows of shape dxf read their drawings relative to `folder`, the
+  // schedule's own; with none they fail, saying that drawings are not read.
   using Progress = std::function<bool(std::size_t rows)>;
-  bool load(std::istream& in, const Progress& progress = {});
+  bool load(std::istream& in, const Progress& progress = {},
+            const std::filesystem::path& folder = {});
+  // The folder a dxf row's file is taken relative to, once the schedule is
+  // saved somewhere else.
+  void set_drawing_folder(const std::filesystem::path& folder);
 
   // The schedule as kolbrant-calc --csv writes it for the same rows, in the
   // file's format.

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -42,6 +43,13 @@
 namespace kolbrant::app {
 
 namespace {
+
+// The folder of a schedule's file, which its dxf rows name their drawings
+// relative to; none for a schedule not yet saved.
+std::filesystem::path folder_of(const QString& path) {
+  if (path.isEmpty()) return {};
+  return std::filesystem::path(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString());
+}
 
 // The shape cell offers the shapes by every name they answer to; any text
 // may still be typed.
@@ -267,6 +275,7 @@ void ScheduleWindow::show_context_menu() {
 
 void ScheduleWindow::set_path(const QString& path) {
   path_ = path;
+  model_->set_drawing_folder(folder_of(path));
   const QString name = path.isEmpty() ? QStringLiteral("未命名") : QFileInfo(path).fileName();
   setWindowTitle(QStringLiteral("柱表 — %1[*]").arg(name));
   setWindowModified(!model_->undo_stack()->isClean());
@@ -308,11 +317,14 @@ bool ScheduleWindow::open_file(const QString& path) {
   loading_ = true;
   stop_loading_ = false;
   try {
-    loaded = model_->load(in, [&](std::size_t) {
-      const auto at = static_cast<qint64>(in.tellg());
-      if (size > 0 && at > 0) progress.setValue(static_cast<int>(at * 1000 / size));
-      return !progress.wasCanceled() && !stop_loading_;
-    });
+    loaded = model_->load(
+        in,
+        [&](std::size_t) {
+          const auto at = static_cast<qint64>(in.tellg());
+          if (size > 0 && at > 0) progress.setValue(static_cast<int>(at * 1000 / size));
+          return !progress.wasCanceled() && !stop_loading_;
+        },
+        folder_of(path));
   } catch (const CsvError& bad) {
     failure = QStringLiteral("无法读入“%1”：第 %2 行：%3。")
                   .arg(name)

@@ -11,7 +11,6 @@
 #include "calc/details.h"
 #include "calc/evaluated_section.h"
 
-
 namespace kolbrant::app {
 
 // The details window, its copy, the printer and the PDF show any evaluated
@@ -45,17 +44,29 @@ void paint_drawing(QPainter& painter, const QRectF& area, const Section& s);
 //
 //   Sheet sheet{section, date};
 //   sheet.more.push_back([](QPainter& p, const QRectF& frame, const Section& s) { … });
+//   sheet.project = sheet_project();
 //   write_pdf(path, sheet);  // or print_preview() page by page
 //
-// Each further page is painted inside `frame`, the page within its margins.
+// Every page ends in a title block to sign: 工程名称 (`project`), 构件编号
+// (the section's id), 日期, 设计, 校对, 审核 and 第 N 页 共 M 页; what is not
+// known is left blank to be written by hand. Each further page is painted
+// inside `frame`, the page within its margins above the title block.
 using SheetPage = std::function<void(QPainter&, const QRectF& frame, const Section&)>;
 struct Sheet {
   const Section& section;
   QDate date;
   std::vector<SheetPage> more;  // the pages after the first, in order
+  QString project;              // 工程名称; empty leaves the line blank
 
   int page_count() const { return 1 + static_cast<int>(more.size()); }
 };
+
+// The project name the sheets carry, kept in the settings between runs.
+QString sheet_project();
+void set_sheet_project(const QString& project);
+
+// A row's unit, shown only after a number: "对称" stands alone.
+QString unit_cell(const DetailRow& row);
 
 // One page of the sheet (0 the first) on `painter`'s device, `page` its whole area.
 void paint_sheet_page(QPainter& painter, const QRectF& page, const Sheet& sheet, int index);

@@ -54,6 +54,24 @@ if(dark_count LESS 300)
   message(FATAL_ERROR "the drawing is missing: ${dark_count} dark dots")
 endif()
 
+# Every default section's sheet with its title block filled: no two words
+# printed over each other (labels, dimensions, table, title block).
+foreach(shape IN ITEMS L T I channel Z cross)
+  run(0 "${work}/${shape}.pdf" ${shape} project=示例工程 id=KZ-${shape})
+  execute_process(COMMAND "${PDFTOTEXT}" -bbox "${work}/${shape}.pdf" "${work}/${shape}.html")
+  execute_process(COMMAND "${PYTHON3}" "${CHECK_WORDS}" INPUT_FILE "${work}/${shape}.html"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE overlaps)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "words overlap on the ${shape} sheet:\n${overlaps}")
+  endif()
+  if(NOT err STREQUAL "")
+    message(FATAL_ERROR "kolbrant --report ${shape} wrote on standard error:\n${err}")
+  endif()
+endforeach()
+execute_process(COMMAND "${PDFTOTEXT}" "${work}/Z.pdf" - OUTPUT_VARIABLE text)
+expect_in("${text}" "the title block" "工程名称" "示例工程" "构件编号" "KZ-Z" "设计" "校对" "审核"
+          "第 1 页" "共 1 页" "✗ 上翼缘肢")
+
 # Inputs that describe no real section: a sheet all the same, with a warning.
 run(0 "${work}/flawed.pdf" L TL1=100)
 expect_in("${err}" "the warning" "warning: T2 > L1")

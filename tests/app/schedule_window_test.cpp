@@ -189,6 +189,24 @@ TEST_F(Gui, ClosingTheWindowDuringALoadStopsItAndCloses) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A dxf row takes its drawing relative to the schedule's folder, in the
+// window as in kolbrant-calc: a 400 × 600 rectangle drawn in millimetres.
+TEST_F(Gui, ADxfRowReadsItsDrawingBesideTheSchedule) {
+  QTemporaryDir dir;
+  write_file(dir, "kz1.dxf",
+             "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+             "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n柱\n90\n4\n70\n1\n"
+             "10\n0\n20\n0\n10\n400\n20\n0\n10\n400\n20\n600\n10\n0\n20\n600\n"
+             "0\nENDSEC\n0\nEOF\n");
+  ScheduleWindow* schedule = main.open_schedule(
+      write_file(dir, "s.csv", "id,shape,file\nKZ1,dxf,kz1.dxf\nKZ2,dxf,missing.dxf\n"));
+  const ScheduleModel& model = *schedule->model();
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.text(0, model.column_named("error")), "");
+  EXPECT_EQ(model.text(0, model.column_named("A")), "0.24");
+  EXPECT_NE(model.text(1, model.column_named("error")), "");
+}
+
 // The keyboard opens the table's menu, as the right button does.
 TEST_F(Gui, ShiftF10AndTheMenuKeyOpenTheTablesMenuAtTheCurrentCell) {
   QTemporaryDir dir;
