@@ -778,7 +778,7 @@ void CustomSectionWindow::copy() {
 void CustomSectionWindow::print() {
   if (!section_.details) return;
   const std::shared_ptr<const EvaluatedSection> details = section_.details;
-  const Sheet sheet{*details, QDate::currentDate(), {}};
+  const Sheet sheet{*details, QDate::currentDate(), {}, sheet_project()};
   const QString error =
       print_preview(this, QStringLiteral("打印预览 — 自定义截面计算书"), sheet.page_count(),
                     [&sheet](QPainter& painter, const QRectF& page, int index) {
