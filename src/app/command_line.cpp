@@ -69,10 +69,17 @@ std::vector<std::string> schedule_files(std::span<const std::string_view> args_l
   return files;
 }
 
+bool is_drawing_file(std::string_view file) {
+  if (file.size() < 4) return false;
+  std::string ext(file.substr(file.size() - 4));
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return ext == ".dxf";
+}
+
 std::string help_text() {
   return "kolbrant：异形柱截面特性计算器 / section properties of special-shaped columns\n"
          "\n"
-         "Usage: kolbrant [OPTION]... [FILE.csv]...\n"
+         "Usage: kolbrant [OPTION]... [FILE.csv | FILE.dxf]...\n"
          "       kolbrant --report FILE.pdf SHAPE [FIELD=TEXT]... [project=NAME] [id=ID]\n"
          "\n"
          "打开主窗口：选择截面形状，输入尺寸 (mm)，按“计算”得出面积 A、形心 x y、惯性矩 Ix Iy\n"
@@ -84,6 +91,8 @@ std::string help_text() {
          "\n"
          "每个 FILE.csv 在一个柱表窗口中打开，逐行计算 / each FILE.csv opens in a column\n"
          "schedule window (柱表), every row computed.\n"
+         "每个 FILE.dxf 在一个自定义截面窗口中打开 / each FILE.dxf opens in a custom\n"
+         "section window (自定义截面), its largest closed loop and the loops inside it taken.\n"
          "\n"
          "Options:\n"
          "  -h, --help     显示本帮助并退出 / show this help and exit\n"

@@ -32,6 +32,11 @@ CommandLine parse_command_line(std::span<const std::string_view> args);
 // "--" every argument is a file.
 std::vector<std::string> schedule_files(std::span<const std::string_view> args_left);
 
+// Whether a file left by schedule_files() is a DXF drawing, by its name
+// (".dxf" in any case): it opens in a 自定义截面 window, any other file in a
+// schedule window.
+bool is_drawing_file(std::string_view file);
+
 std::string help_text();
 std::string version_text();
 

@@ -68,12 +68,17 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(program_icon());  // every window of the program
   MainWindow window;
   window.show();
-  // `kolbrant FILE.csv …`, as a file manager starts it: a schedule window each.
+  // `kolbrant FILE.csv …`, as a file manager starts it: a schedule window each,
+  // and a 自定义截面 window for each drawing.
   std::vector<std::string> left;
   for (const QString& arg : QApplication::arguments().mid(1)) left.push_back(arg.toStdString());
   const std::vector<std::string_view> left_views(left.begin(), left.end());
   for (const std::string& file : schedule_files(left_views)) {
-    window.open_schedule(QString::fromStdString(file));
+    if (is_drawing_file(file)) {
+      window.open_custom_section(QString::fromStdString(file));
+    } else {
+      window.open_schedule(QString::fromStdString(file));
+    }
   }
   return app.exec();
 }

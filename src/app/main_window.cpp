@@ -39,6 +39,8 @@ const Control kControls[] = {
     {"退出",   "退  出",    {5880, 1320, 1215, 1215},  12,    &MainWindow::退出_Click},
     // In the free band below the lower row of shapes, under the first of them.
     {"柱表",   "柱表",      {480, 2760, 1095, 420},    10.5,  &MainWindow::柱表_Click},
+    // Beside it in the same band, under the second column of shapes.
+    {"自定义截面", "自定义截面", {2280, 2760, 1095, 420}, 10.5, &MainWindow::自定义截面_Click},
 };
 // clang-format on
 constexpr double kShapeButtonPoints = 10.5;
@@ -109,6 +111,7 @@ MainWindow::~MainWindow() {
   // The other windows are top-level windows of their own; they end with this one.
   for (auto& [shape, window] : calculators_) delete window;
   for (const QPointer<ScheduleWindow>& window : schedules_) delete window.data();
+  for (const QPointer<CustomSectionWindow>& window : custom_sections_) delete window.data();
   delete quit_notice_;
 }
 
@@ -128,6 +131,27 @@ void MainWindow::退出_Click() {
 }
 
 void MainWindow::柱表_Click() { open_schedule(); }
+void MainWindow::自定义截面_Click() { open_custom_section(); }
+
+CustomSectionWindow* MainWindow::open_custom_section(const QString& path) {
+  auto* window = new CustomSectionWindow(report_);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  std::erase_if(custom_sections_,
+                [](const QPointer<CustomSectionWindow>& w) { return w.isNull(); });
+  custom_sections_.emplace_back(window);
+  centre_on_screen(window);
+  window->show();
+  if (!path.isEmpty()) window->import_file(path);
+  return window;
+}
+
+std::vector<CustomSectionWindow*> MainWindow::custom_sections() const {
+  std::vector<CustomSectionWindow*> open;
+  for (const QPointer<CustomSectionWindow>& w : custom_sections_) {
+    if (w && w->isVisible()) open.push_back(w.data());
+  }
+  return open;
+}
 
 ScheduleWindow* MainWindow::open_schedule(const QString& path) {
   auto* window = new ScheduleWindow(report_, ask_, [this](const Shape& shape) {
@@ -175,9 +199,15 @@ void MainWindow::show_calculator(const Shape& shape) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program, whatever else is on the screen;
-  // only a schedule with unsaved changes may keep it, when its user says so.
+  // only a schedule with unsaved changes, or typed corners, may keep it, when its user says so.
   for (ScheduleWindow* schedule : schedules()) {
     if (!schedule->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  for (CustomSectionWindow* custom : custom_sections()) {
+    if (!custom->close()) {
       event->ignore();
       return;
     }

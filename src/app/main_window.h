@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/calculator_window.h"
+#include "app/custom_section_window.h"
 #include "app/failure_report.h"
 #include "app/schedule_window.h"
 #include "calc/shape.h"
@@ -31,11 +32,16 @@ class MainWindow : public QWidget {
   void 十_Click();
   void 退出_Click();
   void 柱表_Click();
+  void 自定义截面_Click();
 
   // Opens a new schedule window, on the file if one is given.
   ScheduleWindow* open_schedule(const QString& path = {});
   // The schedule windows on the screen.
   std::vector<ScheduleWindow*> schedules() const;
+  // Opens a new 自定义截面 window, importing the drawing if one is given.
+  CustomSectionWindow* open_custom_section(const QString& path = {});
+  // The 自定义截面 windows on the screen.
+  std::vector<CustomSectionWindow*> custom_sections() const;
 
   // Shows the shape's calculator window, creating it the first time.
   void show_calculator(const Shape& shape);
@@ -53,6 +59,7 @@ class MainWindow : public QWidget {
   QPointer<QWidget> quit_notice_;
   SaveQuestion ask_;
   std::vector<QPointer<ScheduleWindow>> schedules_;
+  std::vector<QPointer<CustomSectionWindow>> custom_sections_;
 };
 
 }  // namespace kolbrant::app

@@ -19,11 +19,12 @@ using Gui = testing::Gui;
 TEST_F(Gui, MainWindowShowsItsButtonsInTabOrderWithLFocused) {
   EXPECT_EQ(main.windowTitle(), "Kolbrant 1.0");
   EXPECT_EQ(main.size(), QSize(498, 223));
-  EXPECT_EQ(focus_chain(&main), (QStringList{"L", "T", "I", "十", "I1", "Z", "退出", "柱表"}));
-  const QStringList captions = {"L型截面", "T型截面", "I型截面", "十型截面",
-                                "[型截面", "Z型截面", "退  出",  "柱表"};
+  EXPECT_EQ(focus_chain(&main),
+            (QStringList{"L", "T", "I", "十", "I1", "Z", "退出", "柱表", "自定义截面"}));
+  const QStringList captions = {"L型截面", "T型截面", "I型截面", "十型截面",  "[型截面",
+                                "Z型截面", "退  出",  "柱表",    "自定义截面"};
   for (const QString& caption : captions) {
-    EXPECT_EQ(main.findChildren<QPushButton*>().count(), 8);
+    EXPECT_EQ(main.findChildren<QPushButton*>().count(), 9);
     bool found = false;
     for (auto* b : main.findChildren<QPushButton*>()) found |= b->text() == caption;
     EXPECT_TRUE(found) << caption.toStdString();

@@ -1,0 +1,88 @@
+#include "app/corner_file.h"
+
+#include <QFile>
+#include <QLocale>
+#include <fstream>
+#include <optional>
+
+#include "calc/csv.h"
+#include "calc/field.h"
+
+namespace kolbrant::app {
+
+namespace {
+
+QString corner(double millimetres) {
+  return QString::number(millimetres, 'g', QLocale::FloatingPointShortest);
+}
+
+std::string quoted(const std::string& cell) {
+  std::string out = "\"";
+  for (char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + '"';
+}
+
+bool is_hole_column(std::string_view name) {
+  if (same_ignoring_case(name, "hole")) return true;
+  if (name.size() < 5 || !same_ignoring_case(name.substr(0, 4), "hole")) return false;
+  return name.substr(4).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string corner_file_text(const PolygonTexts& texts) {
+  std::string header = "shape,outline", row = "polygon," + quoted(texts.outline);
+  for (std::size_t k = 0; k < texts.holes.size(); ++k) {
+    header += ",hole" + std::to_string(k + 1);
+    row += "," + quoted(texts.holes[k]);
+  }
+  return header + "\n" + row + "\n";
+}
+
+std::variant<std::vector<CornerTexts>, QString> read_corner_file(const QString& path) {
+  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+  if (!in) return QStringLiteral("无法读取该文件");
+  try {
+    CsvReader reader(in);
+    std::vector<std::string> header, cells;
+    if (!reader.next(header)) return QStringLiteral("文件是空的");
+    std::optional<std::size_t> shape, outline;
+    std::vector<std::size_t> holes;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      if (same_ignoring_case(header[c], "shape")) shape = c;
+      if (same_ignoring_case(header[c], "outline")) outline = c;
+      if (is_hole_column(header[c])) holes.push_back(c);
+    }
+    if (!outline) return QStringLiteral("文件中没有 outline 列（外轮廓的角点）");
+    while (reader.next(cells)) {
+      if (shape && *shape < cells.size() && !names_polygon(cells[*shape])) continue;
+      std::vector<CornerTexts> rings;
+      std::vector<std::size_t> columns = {*outline};
+      columns.insert(columns.end(), holes.begin(), holes.end());
+      for (std::size_t c : columns) {
+        const std::string text = c < cells.size() ? cells[c] : std::string();
+        if (c != *outline && text.empty()) continue;
+        const auto read = read_corners(text);
+        if (const auto* problem = std::get_if<CornerTextProblem>(&read)) {
+          return QStringLiteral("第 %1 行 %2 列：%3")
+              .arg(reader.line())
+              .arg(QString::fromStdString(header[c]), QString::fromStdString(problem->chinese));
+        }
+        CornerTexts ring;
+        for (SectionPoint p : std::get<Ring>(read)) ring.push_back({corner(p.u), corner(p.v)});
+        rings.push_back(std::move(ring));
+      }
+      return rings;
+    }
+    return QStringLiteral("文件中没有 polygon 行");
+  } catch (const CsvError& e) {
+    return QStringLiteral("第 %1 行：%2").arg(e.line).arg(QString::fromStdString(e.chinese));
+  } catch (const CsvReadError& e) {
+    return QString::fromStdString(e.reason);
+  }
+}
+
+}  // namespace kolbrant::app
