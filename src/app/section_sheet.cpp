@@ -28,12 +28,10 @@ namespace {
 // An input in millimetres as people write it: "100000", "0.5", never "1e+05".
 QString mm_text(double v) { return QString::number(v, 'g', 15); }
 
-// A mark beside a value that has a note under the table; a copy carries the
-// plain number, so that a spreadsheet reads it as one.
-QString value_cell(const DetailRow& row, QString (*format)(double), bool mark = true) {
-  if (row.value) {
-    return format(*row.value) + (mark && !row.note.empty() ? QStringLiteral(" *") : QString());
-  }
+// The plain number, so that a spreadsheet reads a copy as one; the mark of
+// a note goes after the unit (unit_cell).
+QString value_cell(const DetailRow& row, QString (*format)(double)) {
+  if (row.value) return format(*row.value);
   if (!row.text.empty()) return QString::fromStdString(row.text);
   return QStringLiteral("—");
 }
@@ -78,7 +76,12 @@ QStringList note_lines(const Section& s) {
 
 void paint_drawing(QPainter& p, const QRectF& area, const Section& s) { paint_section(p, area, s); }
 
-QString unit_cell(const DetailRow& row) { return row.value ? qs(row.unit) : QString(); }
+QString unit_cell(const DetailRow& row) {
+  if (!row.value) return {};
+  // "0 °" then the mark, never "0 * °": the number and its unit stay together.
+  if (row.note.empty()) return qs(row.unit);
+  return row.unit.empty() ? QStringLiteral("*") : qs(row.unit) + QStringLiteral(" *");
+}
 
 QString sheet_project() {
   return QSettings(QStringLiteral("Kolbrant"), QStringLiteral("Kolbrant"))
@@ -319,7 +322,7 @@ QString as_tsv(const Section& s) {
   QString out = QStringLiteral("%1\n特性\t符号\t数值\t单位\n").arg(qs(s.title));
   for (const DetailRow& row : s.rows) {
     out += QStringLiteral("%1\t%2\t%3\t%4\n")
-               .arg(qs(row.chinese), qs(row.symbol), value_cell(row, full, false), unit_cell(row));
+               .arg(qs(row.chinese), qs(row.symbol), value_cell(row, full), unit_cell(row));
   }
   out += QStringLiteral("\nJGJ 149\n");
   for (const QString& line : flaw_lines(s) + finding_lines(s) + note_lines(s)) {
@@ -337,7 +340,7 @@ QString as_html(const Section& s) {
   for (const DetailRow& row : s.rows) {
     out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
                .arg(qs(row.chinese).toHtmlEscaped(), qs(row.symbol).toHtmlEscaped(),
-                    value_cell(row, full, false).toHtmlEscaped(), unit_cell(row).toHtmlEscaped());
+                    value_cell(row, full).toHtmlEscaped(), unit_cell(row).toHtmlEscaped());
   }
   out += QStringLiteral("<tr><th colspan=\"4\">JGJ 149</th></tr>");
   for (const QString& line : flaw_lines(s) + finding_lines(s) + note_lines(s)) {
