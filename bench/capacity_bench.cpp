@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capacity_sections.h"
+#include "rc/capacity_pictures.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ void interaction(benchmark::State& state, const Case* c) {
   for (auto _ : state) benchmark::DoNotOptimize(s.interaction(72, 40));
 }
 
+// What the 承载力 tab computes on every change: three loads checked and the
+// two pictures, the contour of 72 directions at the governing load's N and
+// the curve of 40 axial forces in its moment direction.
+void pictures(benchmark::State& state, const Case* c) {
+  const CapacitySection s = section(*c);
+  const Load loads[] = {c->load, {c->load.N * 0.5, c->load.Mx, 0}, {c->load.N, 0, c->load.My}};
+  for (auto _ : state) {
+    const CapacityCheck check = std::get<CapacityCheck>(s.check(loads));
+    benchmark::DoNotOptimize(capacity_pictures(s, check, 72, 40));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +82,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("CapacityDirection/" + name).c_str(), direction, &c);
     benchmark::RegisterBenchmark(("CapacityVerdict/" + name).c_str(), verdict, &c);
     benchmark::RegisterBenchmark(("CapacityInteraction/" + name).c_str(), interaction, &c);
+    benchmark::RegisterBenchmark(("CapacityPictures/" + name).c_str(), pictures, &c);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -90,6 +90,8 @@ for shape in ["L", "T", "cross", "Z", "rectangle"]:
     row(f"capacity: 72 × 40 interaction, {shape}", interaction, plane, "µs", 1000,
         f"< 50 ms: {verdict(interaction, 50e6)}")
     row("  one direction prepared", figures.get(f"CapacityDirection/{shape}"), plane, "µs", 1000)
+    row(f"capacity tab: 3 loads checked and both pictures, {shape}",
+        figures.get(f"CapacityPictures/{shape}"), verdict_ns, "ms", 1e6)
 run = {k.split("/", 1)[1]: v for k, v in figures.items() if k.startswith("capacity_run/")}
 if run:
     total = run["total_s"]

@@ -19,6 +19,7 @@
 #include "app/fonts.h"
 #include "app/print_preview.h"
 #include "app/qs.h"
+#include "app/reinforcement_tabs.h"
 #include "app/save_dialog.h"
 #include "cad/dxf_export.h"
 
@@ -201,6 +202,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   layout->addWidget(findings_, 1);
   layout->addWidget(notes_);
   show_section(nullptr);
+  rc_ = new ReinforcementTabs(this);
 }
 
 void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
@@ -244,7 +246,17 @@ void DetailsWindow::add_tab(QWidget* tab, const QString& title) { tabs_->addTab(
 
 void DetailsWindow::add_panel(QWidget* panel) { layout_->addWidget(panel); }
 
-void DetailsWindow::add_sheet_page(SheetPage page) { pages_.push_back(std::move(page)); }
+void DetailsWindow::add_sheet_page(SheetPage page, std::function<bool()> present) {
+  pages_.emplace_back(std::move(page), std::move(present));
+}
+
+std::vector<SheetPage> DetailsWindow::sheet_pages() const {
+  std::vector<SheetPage> pages;
+  for (const auto& [page, present] : pages_) {
+    if (!present || present()) pages.push_back(page);
+  }
+  return pages;
+}
 
 QString DetailsWindow::selected_text() const {
   QStringList lines;
@@ -288,7 +300,7 @@ void DetailsWindow::打印_Click() {
                             QLineEdit::Normal, sheet_project(), &ok);
   if (!ok) return;
   set_sheet_project(project);
-  const Sheet sheet{*section, QDate::currentDate(), pages_, project};
+  const Sheet sheet{*section, QDate::currentDate(), sheet_pages(), project};
   const QString error =
       print_preview(this, QStringLiteral("打印预览 — 截面计算书"), sheet.page_count(),
                     [&sheet](QPainter& painter, const QRectF& page, int index) {
@@ -303,7 +315,7 @@ void DetailsWindow::导出PDF_Click() {
                                      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->title)));
   if (path.isEmpty()) return;
   const QString error =
-      write_pdf(path, Sheet{*section_, QDate::currentDate(), pages_, sheet_project()});
+      write_pdf(path, Sheet{*section_, QDate::currentDate(), sheet_pages(), sheet_project()});
   if (!error.isEmpty()) {
     QMessageBox::warning(
         this, QStringLiteral("导出 PDF"),

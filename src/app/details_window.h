@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractTableModel>
@@ -15,6 +16,8 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace kolbrant::app {
+
+class ReinforcementTabs;
 
 // The properties of a section, one row each: 特性, 符号, 数值 (five
 // significant digits; the full value as its tooltip), 单位.
@@ -72,8 +75,14 @@ class DetailsWindow : public QWidget {
   void add_tab(QWidget* tab, const QString& title);
   // A panel under the findings.
   void add_panel(QWidget* panel);
-  // A page after the first of the calculation sheet.
-  void add_sheet_page(SheetPage page);
+  // A page after the first of the calculation sheet; with `present`, only
+  // while it answers true (a page of inputs the user may leave empty).
+  void add_sheet_page(SheetPage page, std::function<bool()> present = {});
+  // The pages after the first, as the sheet prints them now.
+  std::vector<SheetPage> sheet_pages() const;
+
+  // The 配筋与荷载 and 承载力 tabs.
+  ReinforcementTabs* reinforcement() const { return rc_; }
 
  signals:
   // After every show_section(), for the tabs, panels and pages added.
@@ -106,7 +115,8 @@ class DetailsWindow : public QWidget {
   QPushButton* dxf_ = nullptr;  // and 导出 DXF… only with a real one
   QTabWidget* tabs_ = nullptr;
   QVBoxLayout* layout_ = nullptr;
-  std::vector<SheetPage> pages_;
+  std::vector<std::pair<SheetPage, std::function<bool()>>> pages_;
+  ReinforcementTabs* rc_ = nullptr;
 };
 
 }  // namespace kolbrant::app

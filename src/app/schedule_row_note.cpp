@@ -1,6 +1,7 @@
 #include "app/schedule_row_note.h"
 
 #include <QStringList>
+#include <cmath>
 #include <string_view>
 
 #include "app/qs.h"
@@ -10,6 +11,26 @@
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {
+
+namespace {
+
+// Why a row's loads do not hold: the governing load, its ratio, or the
+// search that did not converge.
+QString overload_note(const CapacityCheck& check) {
+  const LoadVerdict& g = check.loads[check.governing];
+  const QString load =
+      QStringLiteral("第 %1 组荷载（N = %2 kN，Mx = %3 kN·m，My = %4 kN·m）")
+          .arg(check.governing + 1)
+          .arg(QString::number(g.load.N, 'g', 6), QString::number(g.load.Mx, 'g', 6),
+               QString::number(g.load.My, 'g', 6));
+  if (g.capacity.status == SearchStatus::not_converged) {
+    return QStringLiteral("承载力不满足：%1的承载力搜索未收敛，按不满足处理。").arg(load);
+  }
+  return QStringLiteral("承载力不满足：%1的比值 %2 大于 1。")
+      .arg(load, std::isfinite(g.ratio) ? QString::number(g.ratio, 'f', 3) : QStringLiteral("∞"));
+}
+
+}  // namespace
 
 QString row_note(const ScheduleColumns& columns, std::size_t cells, const ScheduleRow& computed) {
   const std::string_view error = computed.cell(kResultColumnCount - 1);
@@ -35,6 +56,10 @@ QString row_note(const ScheduleColumns& columns, std::size_t cells, const Schedu
       if (!f.holds) notes << qs(chinese_text(f));
     }
   }
+  if (!computed.reinforcement_problem().chinese.empty()) {
+    notes << qs(computed.reinforcement_problem().chinese);
+  }
+  if (computed.overloaded()) notes << overload_note(*computed.capacity());
   return notes.join(QLatin1Char('\n'));
 }
 

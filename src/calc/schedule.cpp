@@ -408,7 +408,9 @@ void ScheduleRow::compute_reinforcement(const ScheduleColumns& columns,
     findings_ += english_text(f);
   }
   const auto bars_column = columns.reinforcement[static_cast<std::size_t>(RcKey::Bars)];
-  const std::string_view bars_name = bars_column ? columns.names[*bars_column] : "bars";
+  // Both arms views: a std::string and a literal would make a temporary string.
+  const std::string_view bars_name =
+      bars_column ? std::string_view(columns.names[*bars_column]) : std::string_view("bars");
   if (const auto& refused = reinforced_.reinforcement.refused) {
     return fail(chinese_text(*refused, bars_name), english_text(*refused, bars_name));
   }

@@ -25,6 +25,13 @@ CapacityPictures capacity_pictures(const CapacitySection& section, const Capacit
   if (auto meridian = section.meridian(out.beta, points);
       auto* found = std::get_if<std::vector<MomentCapacity>>(&meridian)) {
     out.meridian = std::move(*found);
+    // The axial forces meridian() takes, the last one N_max exactly.
+    const double lo = section.N_min(), hi = section.N_max();
+    const std::size_t n = out.meridian.size();
+    for (std::size_t j = 0; j < n; ++j) {
+      out.meridian_N.push_back(
+          j + 1 == n ? hi : lo + (hi - lo) * static_cast<double>(j) / static_cast<double>(n - 1));
+    }
   }
   return out;
 }

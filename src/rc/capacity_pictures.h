@@ -19,8 +19,10 @@ struct CapacityPictures {
   double beta = 0;  // degrees, the governing load's moment direction
   // One point per direction; empty where N lies outside (N_min, N_max).
   std::vector<ContourPoint> contour;
-  // Mu from N_min to N_max in the direction beta.
+  // Mu at axial forces evenly from N_min to N_max (kN, meridian_N) in the
+  // direction beta.
   std::vector<MomentCapacity> meridian;
+  std::vector<double> meridian_N;
 };
 
 // The pictures' points: `directions` neutral-axis angles of the contour and

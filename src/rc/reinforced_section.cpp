@@ -10,17 +10,30 @@ std::optional<SectionConcrete> concrete_of(const Shape& shape, const Evaluation&
   return SectionConcrete{shape.geometry(*e.outcome.metres), *e.properties};
 }
 
-std::optional<SectionConcrete> concrete_of(const PolygonEvaluation& e) {
-  if (!e.ok()) return std::nullopt;
-  SectionConcrete c{e.millimetres, *e.properties};
-  c.geometry.bars.clear();
-  for (Polygon& polygon : c.geometry.polygons) {
+namespace {
+
+SectionGeometry geometry_in_metres(const SectionGeometry& millimetres) {
+  SectionGeometry g{millimetres.polygons, {}};
+  for (Polygon& polygon : g.polygons) {
     for (SectionPoint& p : polygon.outer) p = {metres(p.u), metres(p.v)};
     for (Ring& hole : polygon.holes) {
       for (SectionPoint& p : hole) p = {metres(p.u), metres(p.v)};
     }
   }
-  return c;
+  return g;
+}
+
+}  // namespace
+
+std::optional<SectionConcrete> concrete_of(const PolygonEvaluation& e) {
+  if (!e.ok()) return std::nullopt;
+  return SectionConcrete{geometry_in_metres(e.millimetres), *e.properties};
+}
+
+std::optional<SectionConcrete> concrete_of(const EvaluatedSection& s) {
+  if (s.origin) return concrete_of(*s.origin->shape, s.origin->evaluation);
+  if (!s.real()) return std::nullopt;
+  return SectionConcrete{geometry_in_metres(s.millimetres), *s.properties};
 }
 
 void reinforce(const SectionConcrete& concrete, const ReinforcementInput& input,

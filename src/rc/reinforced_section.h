@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "calc/evaluated_section.h"
 #include "calc/evaluation.h"
 #include "calc/polygon.h"
 #include "calc/shape.h"
@@ -31,6 +32,9 @@ struct SectionConcrete {
 std::optional<SectionConcrete> concrete_of(const Shape& shape, const Evaluation& e);
 // A polygon's, from its millimetres: none where it did not compute.
 std::optional<SectionConcrete> concrete_of(const PolygonEvaluation& e);
+// Any evaluated section's (a template's as above, else its millimetres
+// without bars): none where it is no real section.
+std::optional<SectionConcrete> concrete_of(const EvaluatedSection& s);
 
 // The section with its bars: the concrete with the bars placed (what a
 // drawing shows; no bars where they were refused) and the results.

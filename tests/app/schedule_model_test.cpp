@@ -83,6 +83,28 @@ TEST(ScheduleModel, LoadShowsEveryRowAsKolbrantCalcComputesItAndCountsFailuresAn
   EXPECT_FALSE(model.row_note(1).isEmpty());
 }
 
+// A row whose loads are more than its section carries is flagged, and its
+// note names the governing load and its ratio; one that holds is not.
+TEST(ScheduleModel, RowsWhoseLoadsDoNotHoldAreFlaggedWithTheGoverningLoad) {
+  ScheduleModel model;
+  load(model,
+       "id,shape,TL1,TL2,TT1,TT2,concrete,steel,bars,N,Mx,My\n"
+       "KZ1,L,600,600,200,200,C30,HRB400,12C20,1500,50,20\n"
+       "KZ2,L,600,600,200,200,C30,HRB400,12C20,1500,900,20\n"
+       "KZ3,L,600,600,200,200,C30,HRB400,3C20,1500,50,20\n");
+  EXPECT_EQ(model.state(0), RowState::ok) << model.row_note(0).toStdString();
+  EXPECT_EQ(model.state(1), RowState::flagged);
+  const QString note = model.row_note(1);
+  EXPECT_TRUE(
+      note.contains(QStringLiteral("承载力不满足：第 1 组荷载（N = 1500 kN，Mx = 900 kN·m")))
+      << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("大于 1"))) << note.toStdString();
+  // Bars that cannot be laid out say why in the note, in Chinese, naming the
+  // column as the header writes it.
+  EXPECT_TRUE(model.row_note(2).startsWith(QStringLiteral("bars：3 根钢筋无法按规则布置")))
+      << model.row_note(2).toStdString();
+}
+
 // A real section whose legs break JGJ 149 is flagged like one with flawed
 // inputs, the findings in its note; a shape the rules do not cover is not.
 TEST(ScheduleModel, RowsWhoseLegsBreakJgj149AreFlaggedWithTheFindings) {

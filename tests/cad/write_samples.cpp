@@ -68,8 +68,8 @@ std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
   const Dimensions mm = *e.outcome.millimetres;
   const double area = std::stod(fields.text(Field::A)) * 1e6;  // m² to mm²
   std::string json = "{\"shape\": " + json_text(shape.name) +
-                     ", \"title\": " + json_text(section.title) + ", \"area_mm2\": " + number(area) +
-                     ", \"properties\": [";
+                     ", \"title\": " + json_text(section.title) +
+                     ", \"area_mm2\": " + number(area) + ", \"properties\": [";
   for (std::size_t i = 0; i < properties.size(); ++i) {
     json += (i ? ", " : "") + json_text(properties[i]);
   }

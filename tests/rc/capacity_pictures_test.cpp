@@ -98,9 +98,14 @@ TEST_F(DefaultL, PicturesAreTakenAtTheGoverningLoad) {
   ASSERT_EQ(pictures.meridian.size(), 20u);
   // The curve lies in the governing load's moment direction: every Mu's plane
   // has its moment along beta.
-  for (const MomentCapacity& m : pictures.meridian) {
+  ASSERT_EQ(pictures.meridian_N.size(), 20u);
+  EXPECT_EQ(pictures.meridian_N.front(), capacity->N_min());
+  EXPECT_EQ(pictures.meridian_N.back(), capacity->N_max());
+  for (std::size_t j = 0; j < pictures.meridian.size(); ++j) {
+    const MomentCapacity& m = pictures.meridian[j];
     if (!m.at || m.Mu < 1) continue;
     const Resultants& f = m.at->forces;
+    EXPECT_NEAR(f.N, pictures.meridian_N[j], 1e-6);
     EXPECT_NEAR(std::remainder(moment_direction_degrees({f.N, f.Mx, f.My}) - pictures.beta, 360), 0,
                 1e-3);
   }

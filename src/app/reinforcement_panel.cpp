@@ -1,0 +1,291 @@
+#include "app/reinforcement_panel.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/qs.h"
+#include "rc/materials.h"
+
+namespace kolbrant::app {
+
+namespace {
+
+const QColor kFails(0xb0, 0x00, 0x00);
+const QString kWrongField = QStringLiteral("background: #ffd8d8;");
+
+// A choice: what the item shows, and the text the core's reader takes.
+struct Choice {
+  const char* shown;
+  const char* read;
+};
+
+constexpr Choice kStoreys[] = {{"底层", "ground"}, {"其余各层", "upper"}};
+constexpr Choice kSeismicGrades[] = {
+    {"一级", "1"}, {"二级", "2"}, {"三级", "3"}, {"四级", "4"}, {"非抗震", "none"}};
+constexpr Choice kSystems[] = {{"框架", "frame"}, {"框架-剪力墙", "frame-wall"}};
+
+// The panel's inputs in their order: the key, the label that names it in the
+// form and in messages, what an empty field shows, and its place in the
+// form: two inputs a row, the bars across.
+struct EntryDesign {
+  RcKey key;
+  const char* label;
+  const char* placeholder;  // for a text field; nullptr for a choice
+  int row, column;          // column 0 or 1
+  bool across = false;
+};
+constexpr EntryDesign kEntries[] = {
+    {RcKey::Concrete, "混凝土", nullptr, 0, 0},
+    {RcKey::Steel, "钢筋", nullptr, 0, 1},
+    {RcKey::Bars, "纵筋", "12C20、12Φ20、12×20，或逐根 u,v,d;u,v,d;…（mm）", 1, 0, true},
+    {RcKey::Cover, "as（mm）", "未填：取 40 并注明", 2, 0},
+    {RcKey::N, "N（kN）", "轴压力", 2, 1},
+    {RcKey::L0, "l0（mm）", "计算长度", 3, 0},
+    {RcKey::H, "层高 H（mm）", "或由层高求 l0", 3, 1},
+    {RcKey::Storey, "楼层", nullptr, 4, 0},
+    {RcKey::MuNLimit, "μN 限值", "用户给定", 4, 1},
+    {RcKey::FyC, "fy′（MPa）", "500 MPa 级求 Nu 用", 5, 0},
+    {RcKey::SeismicGrade, "抗震等级", nullptr, 6, 0},
+    {RcKey::System, "结构体系", nullptr, 6, 1},
+};
+constexpr int kNoteRow = 7;
+
+template <std::size_t Size>
+void add_choices(QComboBox* box, const Choice (&choices)[Size]) {
+  for (const Choice& c : choices)
+    box->addItem(QString::fromUtf8(c.shown), QString::fromUtf8(c.read));
+}
+
+QString number(double v) { return QString::number(v, 'g', 5); }
+
+}  // namespace
+
+void AxialResultsModel::set_results(const AxialResults* results) {
+  beginResetModel();
+  rows_.clear();
+  if (results) {
+    for (const AxialLine& line : kAxialLines) {
+      if (const std::optional<double>& v = results->*line.member) rows_.push_back({&line, *v});
+    }
+  }
+  endResetModel();
+}
+
+int AxialResultsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int AxialResultsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 3;
+}
+
+QVariant AxialResultsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const Row& row = rows_[static_cast<std::size_t>(index.row())];
+  if (role == Qt::TextAlignmentRole) {
+    return index.column() == 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  if (role == Qt::ToolTipRole && index.column() == 1) {
+    return QString::number(row.value, 'g', 15);
+  }
+  if (role != Qt::DisplayRole) return {};
+  switch (index.column()) {
+    case 0:
+      return qs(row.line->chinese);
+    case 1:
+      return number(row.value);
+    default: {
+      const std::string_view unit = row.line->unit;
+      if (unit == "-") return QString();
+      if (unit == "mm2") return QStringLiteral("mm²");
+      return qs(unit);
+    }
+  }
+}
+
+QVariant AxialResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+  static const QString kTitles[] = {QStringLiteral("项目"), QStringLiteral("数值"),
+                                    QStringLiteral("单位")};
+  return section >= 0 && section < 3 ? kTitles[section] : QVariant();
+}
+
+ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("配筋与荷载"));
+  auto* form = new QGridLayout;
+  form->setColumnStretch(1, 1);
+  form->setColumnStretch(3, 1);
+  for (const EntryDesign& design : kEntries) {
+    Entry entry{design.key, QString::fromUtf8(design.label)};
+    QWidget* widget = nullptr;
+    if (design.placeholder) {
+      entry.edit = new QLineEdit(this);
+      entry.edit->setPlaceholderText(QString::fromUtf8(design.placeholder));
+      connect(entry.edit, &QLineEdit::textChanged, this, &ReinforcementPanel::evaluate);
+      widget = entry.edit;
+    } else {
+      entry.choice = new QComboBox(this);
+      entry.choice->addItem(QStringLiteral("（未给出）"), QString());
+      switch (design.key) {
+        case RcKey::Concrete:
+          for (const ConcreteGrade& g : kConcreteGrades)
+            entry.choice->addItem(qs(g.name), qs(g.name));
+          break;
+        case RcKey::Steel:
+          for (const SteelGrade& g : kSteelGrades) entry.choice->addItem(qs(g.name), qs(g.name));
+          break;
+        case RcKey::Storey:
+          add_choices(entry.choice, kStoreys);
+          break;
+        case RcKey::SeismicGrade:
+          add_choices(entry.choice, kSeismicGrades);
+          break;
+        case RcKey::System:
+          add_choices(entry.choice, kSystems);
+          break;
+        default:
+          break;
+      }
+      connect(entry.choice, &QComboBox::currentIndexChanged, this, &ReinforcementPanel::evaluate);
+      widget = entry.choice;
+    }
+    widget->setObjectName(qs(names_of(design.key).latin));
+    auto* label = new QLabel(entry.label, this);
+    label->setBuddy(widget);
+    form->addWidget(label, design.row, 2 * design.column);
+    form->addWidget(widget, design.row, 2 * design.column + 1, 1, design.across ? 3 : 1);
+    entries_.push_back(entry);
+  }
+  auto* note = new QLabel(QStringLiteral("μN 限值由用户给定：JGJ 149-2017 表 6.2.2 的限值未录入"
+                                         "程序，结论中注明所取为用户的值。空白的输入项即未给出，"
+                                         "不参与计算。"),
+                          this);
+  note->setObjectName(QStringLiteral("muN_note"));
+  note->setWordWrap(true);
+  note->setStyleSheet(QStringLiteral("color: #505050;"));
+  form->addWidget(note, kNoteRow, 0, 1, 4);
+
+  problems_label_ = new QLabel(this);
+  problems_label_->setObjectName(QStringLiteral("rc_problems"));
+  problems_label_->setWordWrap(true);
+  problems_label_->setStyleSheet(QStringLiteral("color: #b00000;"));
+  problems_label_->hide();
+
+  model_ = new AxialResultsModel(this);
+  results_ = new QTableView(this);
+  results_->setObjectName(QStringLiteral("rc_results"));
+  results_->setModel(model_);
+  results_->verticalHeader()->hide();
+  results_->horizontalHeader()->setStretchLastSection(true);
+  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  results_->setWordWrap(false);
+  results_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+
+  findings_ = new QListWidget(this);
+  findings_->setObjectName(QStringLiteral("rc_findings"));
+  findings_->setWordWrap(true);
+
+  // The results beside their findings, tall enough to read without the
+  // inputs: the panel scrolls in a small window.
+  results_->setMinimumHeight(QFontMetrics(font()).height() * 12);
+  findings_->setMinimumHeight(results_->minimumHeight());
+  auto* out = new QHBoxLayout;
+  out->addWidget(results_, 2);
+  out->addWidget(findings_, 3);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(problems_label_);
+  layout->addLayout(out, 1);
+  evaluate();
+}
+
+QWidget* ReinforcementPanel::field(RcKey key) const {
+  for (const Entry& e : entries_) {
+    if (e.key == key) return e.edit ? static_cast<QWidget*>(e.edit) : e.choice;
+  }
+  return nullptr;
+}
+
+void ReinforcementPanel::set_section(std::optional<SectionConcrete> concrete) {
+  concrete_ = std::move(concrete);
+  evaluate();
+}
+
+std::vector<GivenInput> ReinforcementPanel::given() const {
+  std::vector<GivenInput> out;
+  for (const Entry& e : entries_) {
+    const QString text =
+        e.edit
+            ? e.edit->text().trimmed()
+            : (e.choice->currentData().toString().isEmpty() ? QString() : e.choice->currentText());
+    if (!text.isEmpty()) out.push_back({e.label, text});
+  }
+  return out;
+}
+
+void ReinforcementPanel::evaluate() {
+  input_ = {};
+  problems_.clear();
+  bool any = false;
+  for (Entry& e : entries_) {
+    QWidget* w = e.edit ? static_cast<QWidget*>(e.edit) : e.choice;
+    const QString text = e.edit ? e.edit->text() : e.choice->currentData().toString();
+    const std::optional<ReinforcementProblem> problem =
+        read_value(e.key, e.label.toStdString(), text.toStdString(), input_);
+    any = any || !text.trimmed().isEmpty();
+    w->setStyleSheet(problem ? kWrongField : QString());
+    w->setToolTip(problem ? QString::fromStdString(problem->chinese) : QString());
+    if (problem) problems_ << QString::fromStdString(problem->chinese);
+  }
+  if (problems_.isEmpty()) {
+    if (const std::optional<ReinforcementProblem> together = check_together(input_)) {
+      problems_ << QString::fromStdString(together->chinese);
+      if (together->key) {
+        if (QWidget* w = field(*together->key)) {
+          w->setStyleSheet(kWrongField);
+          w->setToolTip(QString::fromStdString(together->chinese));
+        }
+      }
+    }
+  }
+  reinforced_.reset();
+  if (any && problems_.isEmpty() && concrete_) {
+    ReinforcedSection section = reinforce(*concrete_, input_);
+    auto capacity = capacity_section(section, *concrete_, input_);
+    auto r = std::make_shared<Reinforced>(Reinforced{std::move(section), std::move(capacity)});
+    if (r->section.reinforcement.refused) {
+      problems_ << QString::fromStdString(chinese_text(*r->section.reinforcement.refused, "纵筋"));
+      field(RcKey::Bars)->setStyleSheet(kWrongField);
+      field(RcKey::Bars)->setToolTip(problems_.back());
+    }
+    reinforced_ = std::move(r);
+  }
+  if (any && problems_.isEmpty() && !concrete_) {
+    problems_ << QStringLiteral("没有实际截面：先计算出截面，才能布置钢筋、计算配筋。");
+  }
+  problems_label_->setText(problems_.join(QLatin1Char('\n')));
+  problems_label_->setVisible(!problems_.isEmpty());
+
+  model_->set_results(reinforced_ ? &reinforced_->section.reinforcement.results : nullptr);
+  results_->resizeColumnsToContents();
+  findings_->clear();
+  if (reinforced_) {
+    for (const AxialFinding& f : reinforced_->section.reinforcement.results.findings) {
+      auto* item = new QListWidgetItem(QString::fromStdString(chinese_text(f)), findings_);
+      if (!f.holds) item->setForeground(kFails);
+    }
+  }
+  emit changed();
+}
+
+}  // namespace kolbrant::app

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QWidget>
+
+#include <variant>
+
+#include "rc/capacity.h"
+#include "rc/reinforced_section.h"
+#include "rc/reinforcement_input.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableView;
+
+namespace kolbrant::app {
+
+// The axial results that were computed, one row each, in the core's order
+// (kAxialLines): 项目, 数值, 单位; a result whose inputs were not given has no
+// row.
+class AxialResultsModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void set_results(const AxialResults* results);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  struct Row {
+    const AxialLine* line;
+    double value;
+  };
+  std::vector<Row> rows_;
+};
+
+// What the panel's inputs came to: the section with its bars and results, and
+// its capacity section or why it has none.
+struct Reinforced {
+  ReinforcedSection section;
+  std::variant<CapacitySection, CapacityProblem> capacity;
+
+  const CapacitySection* capacity_section() const {
+    return std::get_if<CapacitySection>(&capacity);
+  }
+  // A capacity without bars: plain concrete.
+  bool plain_concrete() const { return capacity_section() && section.geometry.bars.empty(); }
+};
+
+// An input of the panel as the user gave it, for the sheet: "混凝土", "C30".
+struct GivenInput {
+  QString label;
+  QString text;
+};
+
+// 配筋与荷载: the reinforcement and load inputs of the details window's section,
+// read by the core's reader, and what the core makes of them: the bars, As, ρ,
+// μN, l0/i, φ, Nu and N/Nu with the findings. A field left empty is not given
+// and leaves out the results that need it; a wrong entry is named in a Chinese
+// message and nothing is computed until it is put right.
+class ReinforcementPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReinforcementPanel(QWidget* parent = nullptr);
+
+  // The section the inputs apply to; none when there is no real section to
+  // place bars in.
+  void set_section(std::optional<SectionConcrete> concrete);
+
+  // What the inputs came to: null when nothing is given, when an entry is
+  // wrong or when there is no section.
+  std::shared_ptr<const Reinforced> reinforced() const { return reinforced_; }
+  // The messages about wrong entries and refused bars, one a line.
+  QStringList problems() const { return problems_; }
+  // The inputs given, in the panel's order, as shown.
+  std::vector<GivenInput> given() const;
+  const ReinforcementInput& input() const { return input_; }
+
+  // The widget that takes an input, by the key it gives.
+  QWidget* field(RcKey key) const;
+
+ signals:
+  // After every change of an input or of the section.
+  void changed();
+
+ private:
+  // One input: a text field, or a list of choices whose items carry the text
+  // the core reads (a grade's name, never what the item shows).
+  struct Entry {
+    RcKey key;
+    QString label;  // as the messages name it: "N（kN）"
+    QLineEdit* edit = nullptr;
+    QComboBox* choice = nullptr;
+  };
+  void evaluate();
+
+  std::vector<Entry> entries_;
+  std::optional<SectionConcrete> concrete_;
+  ReinforcementInput input_;
+  std::shared_ptr<const Reinforced> reinforced_;
+  QStringList problems_;
+  QLabel* problems_label_;
+  AxialResultsModel* model_;
+  QTableView* results_;
+  QListWidget* findings_;
+};
+
+}  // namespace kolbrant::app

@@ -1,0 +1,76 @@
+#include "app/reinforcement_tabs.h"
+
+#include <QScrollArea>
+
+#include "app/capacity_tab.h"
+#include "app/details_window.h"
+#include "app/load_table_model.h"
+#include "app/qs.h"
+#include "app/reinforcement_panel.h"
+#include "calc/units.h"
+
+namespace kolbrant::app {
+
+ReinforcementTabs::ReinforcementTabs(DetailsWindow* window) : QObject(window), window_(window) {
+  panel_ = new ReinforcementPanel;
+  // The panel's form is taller than a small window: it scrolls.
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(panel_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  window->add_tab(scroll, QStringLiteral("配筋与荷载"));
+  capacity_ = new CapacityTab;
+  window->add_tab(capacity_, QStringLiteral("承载力"));
+  window->add_sheet_page(
+      [this](QPainter& p, const QRectF& frame, const Section&) {
+        if (const std::optional<CapacitySheet> s = sheet()) {
+          paint_capacity_page_in(p, frame, *s, QDate::currentDate());
+        }
+      },
+      [this] { return panel_->reinforced() != nullptr; });
+  connect(panel_, &ReinforcementPanel::changed, this, [this] {
+    capacity_->set_section(panel_->reinforced());
+    show_bars();
+    emit changed();
+  });
+  connect(capacity_->model(), &LoadTableModel::loads_changed, this, &ReinforcementTabs::changed);
+  connect(window, &DetailsWindow::section_shown, this, &ReinforcementTabs::section_shown);
+  section_shown();
+}
+
+void ReinforcementTabs::section_shown() {
+  if (showing_bars_) return;
+  const Section* s = window_->section();
+  panel_->set_section(s ? concrete_of(*s) : std::nullopt);
+}
+
+// The window's drawing shows the bars of its section (millimetres, in the
+// section's axes): a copy of the section with ours.
+void ReinforcementTabs::show_bars() {
+  const Section* s = window_->section();
+  if (!s) return;
+  std::vector<Bar> bars;
+  for (const Bar& b : this->bars()) {
+    bars.push_back({{millimetres(b.centre.u), millimetres(b.centre.v)}, millimetres(b.diameter)});
+  }
+  const auto same = [](const Bar& a, const Bar& b) {
+    return a.centre == b.centre && a.diameter == b.diameter;
+  };
+  if (std::ranges::equal(bars, s->millimetres.bars, same)) return;
+  auto with_bars = std::make_shared<Section>(*s);
+  with_bars->millimetres.bars = std::move(bars);
+  showing_bars_ = true;
+  window_->show_section(std::move(with_bars));
+  showing_bars_ = false;
+}
+
+std::vector<Bar> ReinforcementTabs::bars() const {
+  return panel_->reinforced() ? panel_->reinforced()->section.geometry.bars : std::vector<Bar>{};
+}
+
+std::optional<CapacitySheet> ReinforcementTabs::sheet() const {
+  const Section* s = window_->section();
+  return capacity_sheet(s ? qs(s->title) : QString(), *panel_, *capacity_);
+}
+
+}  // namespace kolbrant::app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QObject>
+
+#include "app/capacity_sheet_page.h"
+#include "rc/reinforced_section.h"
+#include "section/geometry.h"
+
+namespace kolbrant::app {
+
+class CapacityTab;
+class DetailsWindow;
+class ReinforcementPanel;
+
+// The details window's 配筋与荷载 and 承载力 tabs together, hooked into the
+// window through its tabs, its section_shown() and its sheet pages: the
+// window's section goes to the panel, the panel's section with bars to the
+// capacity tab and, its bars in millimetres, back into the window's drawing,
+// and the second page of the sheet prints while something is given.
+class ReinforcementTabs : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ReinforcementTabs(DetailsWindow* window);
+
+  // The bars placed, in metres in the section's axes; none unless given and
+  // accepted.
+  std::vector<Bar> bars() const;
+
+  // The sheet's second page, or none when nothing is given.
+  std::optional<CapacitySheet> sheet() const;
+
+  ReinforcementPanel* panel() const { return panel_; }
+  CapacityTab* capacity() const { return capacity_; }
+
+ signals:
+  // After any change of the inputs, the loads or the section.
+  void changed();
+
+ private:
+  void section_shown();
+  void show_bars();
+
+  DetailsWindow* window_;
+  ReinforcementPanel* panel_;
+  CapacityTab* capacity_;
+  bool showing_bars_ = false;  // the window shows the section with our bars: not a new one
+};
+
+}  // namespace kolbrant::app

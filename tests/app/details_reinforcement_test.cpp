@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "app/capacity_tab.h"
+#include "app/details_window.h"
+#include "app/reinforcement_panel.h"
+#include "app/reinforcement_tabs.h"
+#include "app/section_sheet.h"
+#include "gui_fixture.h"
+#include "shapes/shapes.h"
+
+namespace kolbrant::app {
+namespace {
+
+using testing::Gui;
+
+// The text of a PDF's pages by pdftotext, one string a page.
+QStringList pdf_pages(const QString& path) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", path, "-"});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
+  if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.pop_back();
+  return pages;
+}
+
+void choose(ReinforcementPanel* panel, RcKey key, const QString& name) {
+  auto* box = qobject_cast<QComboBox*>(panel->field(key));
+  box->setCurrentIndex(box->findData(name));
+}
+
+void type(ReinforcementPanel* panel, RcKey key, const QString& text) {
+  qobject_cast<QLineEdit*>(panel->field(key))->setText(text);
+}
+
+TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThem) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(kLShape);
+  click(w, "计算");
+  click(w, "详细");
+  DetailsWindow* d = w->details();
+  ASSERT_NE(d, nullptr);
+  auto* tabs = d->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  QStringList titles;
+  for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
+  EXPECT_EQ(titles, QStringList({"截面特性", "配筋与荷载", "承载力"}));
+
+  QTemporaryDir dir;
+  const QString plain = dir.filePath("plain.pdf");
+  ASSERT_EQ(write_pdf(plain, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages()}),
+            QString());
+  EXPECT_EQ(pdf_pages(plain).size(), 1);
+  EXPECT_FALSE(d->reinforcement()->sheet());
+
+  ReinforcementPanel* panel = d->reinforcement()->panel();
+  choose(panel, RcKey::Concrete, "C30");
+  choose(panel, RcKey::Steel, "HRB400");
+  type(panel, RcKey::Bars, "12C20");
+  type(panel, RcKey::N, "1500");
+  EXPECT_EQ(d->reinforcement()->bars().size(), 12u);
+  // The drawing shows them: the window's section has them, in millimetres.
+  ASSERT_EQ(d->section()->millimetres.bars.size(), 12u);
+  EXPECT_EQ(d->section()->millimetres.bars[0].diameter, 20);
+
+  CapacityTab* capacity = d->reinforcement()->capacity();
+  capacity->model()->paste("N\tMx\tMy\n1200\t80\t30\n1500\t-90\t260\n",
+                           capacity->model()->index(0, 0));
+  ASSERT_TRUE(capacity->figures()) << capacity->message().toStdString();
+
+  // A new Compute keeps the inputs and places the bars in the new section.
+  w->field(Field::TL1)->setText("800");
+  click(w, "计算");
+  EXPECT_EQ(d->reinforcement()->bars().size(), 12u);
+  EXPECT_EQ(d->section()->millimetres.bars.size(), 12u);
+  ASSERT_TRUE(capacity->figures());
+
+  ASSERT_TRUE(d->reinforcement()->sheet());
+  const QString sheet = dir.filePath("sheet.pdf");
+  ASSERT_EQ(write_pdf(sheet, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages()}),
+            QString());
+  const QStringList pages = pdf_pages(sheet);
+  ASSERT_EQ(pages.size(), 2);
+  // The page's words without the blanks and line ends that wrapping put in.
+  QString words = pages[1];
+  words.remove(QRegularExpression("\\s"));
+  EXPECT_TRUE(pages[0].contains("异形柱截面计算书"));
+  EXPECT_FALSE(pages[0].contains("配筋与正截面承载力"));
+  for (const char* needed :
+       {"配筋与正截面承载力", "混凝土C30", "fc=14.3MPa", "表4.1.4-1", "钢筋HRB400", "fy=360MPa",
+        "Es=200000MPa", "表4.2.3-1", "12根", "轴压比μN", "控制", "Mx–My承载力曲线", "N–M承载力曲线",
+        "平截面假定", "不计混凝土抗拉", "钢筋占去其所在处的混凝土", "约定", "正值使上缘受压"}) {
+    EXPECT_TRUE(words.contains(QString::fromUtf8(needed))) << needed;
+  }
+  const CapacityCheck& check = capacity->figures()->check;
+  for (const LoadVerdict& v : check.loads) {
+    EXPECT_TRUE(pages[1].contains(QString::number(v.ratio, 'f', 3))) << v.ratio;
+  }
+
+  // Emptied again, the sheet is one page as before.
+  choose(panel, RcKey::Concrete, "");
+  choose(panel, RcKey::Steel, "");
+  type(panel, RcKey::Bars, "");
+  type(panel, RcKey::N, "");
+  EXPECT_TRUE(d->reinforcement()->bars().empty());
+  EXPECT_TRUE(d->section()->millimetres.bars.empty());
+  EXPECT_FALSE(d->reinforcement()->sheet());
+  EXPECT_TRUE(d->sheet_pages().empty());
+}
+
+}  // namespace
+}  // namespace kolbrant::app
