@@ -54,7 +54,7 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
 
   QTemporaryDir dir;
   const QString plain = dir.filePath("plain.pdf");
-  ASSERT_EQ(write_pdf(plain, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages()}),
+  ASSERT_EQ(write_pdf(plain, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages(), {}}),
             QString());
   EXPECT_EQ(pdf_pages(plain).size(), 1);
   EXPECT_FALSE(d->reinforcement()->sheet());
@@ -83,7 +83,7 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
 
   ASSERT_TRUE(d->reinforcement()->sheet());
   const QString sheet = dir.filePath("sheet.pdf");
-  ASSERT_EQ(write_pdf(sheet, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages()}),
+  ASSERT_EQ(write_pdf(sheet, Sheet{*d->section(), QDate(2026, 12, 13), d->sheet_pages(), {}}),
             QString());
   const QStringList pages = pdf_pages(sheet);
   ASSERT_EQ(pages.size(), 2);
