@@ -19,6 +19,7 @@
 #include "app/fonts.h"
 #include "app/qs.h"
 #include "app/section_painter.h"
+#include "drawing/section_drawing.h"
 #include "procedure/number_text.h"
 
 namespace kolbrant::app {
@@ -199,10 +200,12 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
 
   // What follows the drawing, measured first: the drawing takes the rest of the page.
   const QStringList flaws = flaw_lines(s);
+  const QString reference = qs(drawing::reference_text(s));
   const QString heading = QStringLiteral("JGJ 149 检查（《混凝土异形柱结构技术规程》）");
   const double row_height = 5.2 * mm;
   const std::size_t half = (s.rows.size() + 1) / 2;
   double below = 3 * mm;
+  if (!reference.isEmpty()) below += height_of(reference, song(9)) + 2 * mm;
   if (!flaws.isEmpty()) below += height_of(flaws.join(QLatin1Char('\n')), song(9)) + 2 * mm;
   below += height_of(QStringLiteral("截面特性"), song(11, true)) + 1 * mm;
   below += static_cast<double>(half) * row_height + 4 * mm;
@@ -220,6 +223,7 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
   p.restore();
   paint_drawing(p, drawing.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm), s);
   y = drawing.bottom() + 3 * mm;
+  if (!reference.isEmpty()) text_block(reference, song(9), 2);
 
   if (!flaws.isEmpty()) {
     p.save();

@@ -305,7 +305,9 @@ TEST(SectionDrawingDxf, WritesALeaderOnlyWithItsText) {
     const auto& section = std::get<EvaluatedSection>(evaluated);
     const drawing::SectionDrawing d =
         drawing::draw_section(section, drawing::text_height_for(section.millimetres));
-    std::size_t written = 0;
+    // The reference marks are lines of the drawing on the same layer.
+    std::size_t written = static_cast<std::size_t>(std::ranges::count_if(
+        d.lines, [](const drawing::Line& l) { return l.layer == Layer::Dimensions; }));
     for (const drawing::Text& t : d.texts) {
       if (!t.leader) continue;
       if (t.layer == Layer::EquivalentRectangle) {
