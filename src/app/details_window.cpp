@@ -64,8 +64,7 @@ QVariant PropertiesModel::data(const QModelIndex& index, int role) const {
     case 1:
       return qs(row.symbol);
     case 2:
-      if (row.value)
-        return shown(*row.value) + (row.note.empty() ? QString() : QStringLiteral(" *"));
+      if (row.value) return shown(*row.value);
       return row.text.empty() ? QStringLiteral("—") : QString::fromStdString(row.text);
     default:
       return unit_cell(row);

@@ -19,6 +19,7 @@
 #include "app/fonts.h"
 #include "app/qs.h"
 #include "app/section_painter.h"
+#include "drawing/section_drawing.h"
 #include "procedure/number_text.h"
 
 namespace kolbrant::app {
@@ -28,12 +29,10 @@ namespace {
 // An input in millimetres as people write it: "100000", "0.5", never "1e+05".
 QString mm_text(double v) { return QString::number(v, 'g', 15); }
 
-// A mark beside a value that has a note under the table; a copy carries the
-// plain number, so that a spreadsheet reads it as one.
-QString value_cell(const DetailRow& row, QString (*format)(double), bool mark = true) {
-  if (row.value) {
-    return format(*row.value) + (mark && !row.note.empty() ? QStringLiteral(" *") : QString());
-  }
+// The plain number, so that a spreadsheet reads a copy as one; the mark of
+// a note goes after the unit (unit_cell).
+QString value_cell(const DetailRow& row, QString (*format)(double)) {
+  if (row.value) return format(*row.value);
   if (!row.text.empty()) return QString::fromStdString(row.text);
   return QStringLiteral("—");
 }
@@ -78,7 +77,12 @@ QStringList note_lines(const Section& s) {
 
 void paint_drawing(QPainter& p, const QRectF& area, const Section& s) { paint_section(p, area, s); }
 
-QString unit_cell(const DetailRow& row) { return row.value ? qs(row.unit) : QString(); }
+QString unit_cell(const DetailRow& row) {
+  if (!row.value) return {};
+  // "0 °" then the mark, never "0 * °": the number and its unit stay together.
+  if (row.note.empty()) return qs(row.unit);
+  return row.unit.empty() ? QStringLiteral("*") : qs(row.unit) + QStringLiteral(" *");
+}
 
 QString sheet_project() {
   return QSettings(QStringLiteral("Kolbrant"), QStringLiteral("Kolbrant"))
@@ -196,10 +200,12 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
 
   // What follows the drawing, measured first: the drawing takes the rest of the page.
   const QStringList flaws = flaw_lines(s);
+  const QString reference = qs(drawing::reference_text(s));
   const QString heading = QStringLiteral("JGJ 149 检查（《混凝土异形柱结构技术规程》）");
   const double row_height = 5.2 * mm;
   const std::size_t half = (s.rows.size() + 1) / 2;
   double below = 3 * mm;
+  if (!reference.isEmpty()) below += height_of(reference, song(9)) + 2 * mm;
   if (!flaws.isEmpty()) below += height_of(flaws.join(QLatin1Char('\n')), song(9)) + 2 * mm;
   below += height_of(QStringLiteral("截面特性"), song(11, true)) + 1 * mm;
   below += static_cast<double>(half) * row_height + 4 * mm;
@@ -217,6 +223,7 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
   p.restore();
   paint_drawing(p, drawing.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm), s);
   y = drawing.bottom() + 3 * mm;
+  if (!reference.isEmpty()) text_block(reference, song(9), 2);
 
   if (!flaws.isEmpty()) {
     p.save();
@@ -319,7 +326,7 @@ QString as_tsv(const Section& s) {
   QString out = QStringLiteral("%1\n特性\t符号\t数值\t单位\n").arg(qs(s.title));
   for (const DetailRow& row : s.rows) {
     out += QStringLiteral("%1\t%2\t%3\t%4\n")
-               .arg(qs(row.chinese), qs(row.symbol), value_cell(row, full, false), unit_cell(row));
+               .arg(qs(row.chinese), qs(row.symbol), value_cell(row, full), unit_cell(row));
   }
   out += QStringLiteral("\nJGJ 149\n");
   for (const QString& line : flaw_lines(s) + finding_lines(s) + note_lines(s)) {
@@ -337,7 +344,7 @@ QString as_html(const Section& s) {
   for (const DetailRow& row : s.rows) {
     out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
                .arg(qs(row.chinese).toHtmlEscaped(), qs(row.symbol).toHtmlEscaped(),
-                    value_cell(row, full, false).toHtmlEscaped(), unit_cell(row).toHtmlEscaped());
+                    value_cell(row, full).toHtmlEscaped(), unit_cell(row).toHtmlEscaped());
   }
   out += QStringLiteral("<tr><th colspan=\"4\">JGJ 149</th></tr>");
   for (const QString& line : flaw_lines(s) + finding_lines(s) + note_lines(s)) {

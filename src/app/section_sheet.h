@@ -65,7 +65,8 @@ struct Sheet {
 QString sheet_project();
 void set_sheet_project(const QString& project);
 
-// A row's unit, shown only after a number: "对称" stands alone.
+// A row's unit, shown only after a number ("对称" stands alone), and then
+// the mark of the row's note under the table: "° *".
 QString unit_cell(const DetailRow& row);
 
 // One page of the sheet (0 the first) on `painter`'s device, `page` its whole area.

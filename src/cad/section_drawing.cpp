@@ -33,7 +33,16 @@ drawing::Box append(const drawing::SectionDrawing& d, Drawing& out, std::vector<
     into.push_back(
         ArcEntity{d.angle->layer, d.angle->centre, d.angle->radius, d.angle->start, d.angle->end});
   }
-  for (const drawing::Line& l : d.leaders) into.push_back(Segment{l.layer, l.from, l.to});
+  // A leader goes with its text: the equivalent rectangle's label stays out
+  // with the rectangle, and its leader would point at nothing.
+  std::vector<bool> left_out(d.leaders.size(), false);
+  for (const drawing::Text& t : d.texts) {
+    if (t.layer == Layer::EquivalentRectangle && t.leader) left_out[*t.leader] = true;
+  }
+  for (std::size_t k = 0; k < d.leaders.size(); ++k) {
+    const drawing::Line& l = d.leaders[k];
+    if (!left_out[k]) into.push_back(Segment{l.layer, l.from, l.to});
+  }
 
   std::vector<bool> in_dimension(d.texts.size(), false);
   for (const drawing::Dimension& dim : d.dimensions) {

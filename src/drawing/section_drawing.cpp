@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
+#include <utility>
 
 #include "calc/units.h"
 
@@ -27,6 +29,36 @@ std::string_view layer_name(Layer layer) {
       return "尺寸";
   }
   return "0";
+}
+
+namespace {
+
+// Read off each shape's own formulas (shapes/*_shape.cpp): x is the
+// distance Ix / Wx_bottom (or Ix / Wx_top for the T) and y is Iy / Wy_left;
+// tests/drawing/section_drawing_test.cpp checks every entry against them.
+constexpr std::pair<std::string_view, CentroidReference> kReferences[] = {
+    {"L", {Face::Bottom, Face::Left}}, {"T", {Face::Top, Face::Left}},
+    {"I", {Face::Bottom, Face::None}}, {"channel", {Face::Bottom, Face::Left}},
+    {"Z", {Face::Bottom, Face::Left}}, {"cross", {Face::None, Face::None}},
+};
+
+}  // namespace
+
+CentroidReference centroid_reference(const Shape& shape) {
+  for (const auto& [name, reference] : kReferences) {
+    if (name == shape.name) return reference;
+  }
+  return {};
+}
+
+std::string reference_text(const EvaluatedSection& section) {
+  if (!section.properties || !section.origin) return {};
+  const CentroidReference r = centroid_reference(*section.origin->shape);
+  const std::string x = r.x == Face::Bottom ? "x 自底面（x=0）向上量"
+                        : r.x == Face::Top  ? "x 自顶面（x=0）向下量"
+                                            : "x 对称";
+  const std::string y = r.y == Face::Left ? "y 自左侧面（y=0）向右量" : "y 对称";
+  return "形心位置：" + x + "，" + y + "。";
 }
 
 double text_height_for(double width, double height) {
@@ -158,9 +190,11 @@ class Layout {
       axes();
       rectangle();
     }
+    if (s_.properties && s_.origin) reference_marks();
     for (const DimensionLine& d : s_.dimensions) dimension(d);
     dimension_labels();
     if (s_.properties) axis_labels();
+    for (const PendingMark& m : pending_marks_) place(m.text, m.anchor, m.candidates);
     caption();
     extent();
     return std::move(d_);
@@ -261,6 +295,65 @@ class Layout {
     for (std::size_t k = 0; k < 4; ++k) {
       line(Layer::EquivalentRectangle, corners[k], corners[(k + 1) % 4]);
     }
+  }
+
+  // A small arrowhead pointing at the face x or y is measured from, on the
+  // face's longest edge a quarter along it, and its label beside it (placed
+  // after the dimensions' and the axes' labels, which have fewer places).
+  void reference_marks() {
+    const CentroidReference r = centroid_reference(*s_.origin->shape);
+    if (r.x != Face::None) mark(r.x, "x=0");
+    if (r.y != Face::None) mark(r.y, "y=0");
+    d_.reference = reference_text(s_);
+  }
+
+  void mark(Face face, std::string label) {
+    const Bounds b = bounds_of(s_.millimetres);
+    const bool along_u = face != Face::Left;
+    const double at_face = face == Face::Bottom ? b.min_v : face == Face::Top ? b.max_v : b.min_u;
+    // The longest edge lying on the face.
+    std::optional<std::pair<SectionPoint, SectionPoint>> edge;
+    double longest = 0;
+    for (const Polygon& p : s_.millimetres.polygons) {
+      for (std::size_t k = 0; k < p.outer.size(); ++k) {
+        SectionPoint a = p.outer[k], c = p.outer[(k + 1) % p.outer.size()];
+        const bool on =
+            along_u ? a.v == at_face && c.v == at_face : a.u == at_face && c.u == at_face;
+        const double length = along_u ? std::abs(c.u - a.u) : std::abs(c.v - a.v);
+        if (!on || !(length > longest)) continue;
+        if (along_u ? c.u < a.u : c.v < a.v) std::swap(a, c);
+        edge = std::pair{a, c};
+        longest = length;
+      }
+    }
+    if (!edge) return;
+    const SectionPoint tip{edge->first.u + (edge->second.u - edge->first.u) / 4,
+                           edge->first.v + (edge->second.v - edge->first.v) / 4};
+    const SectionPoint out = face == Face::Bottom ? SectionPoint{0, -1}
+                             : face == Face::Top  ? SectionPoint{0, 1}
+                                                  : SectionPoint{-1, 0};
+    const SectionPoint side{-out.v, out.u};
+    const double depth = 1.2 * h_, half = 0.4 * h_;
+    const SectionPoint base = at(tip, out.u * depth, out.v * depth);
+    const SectionPoint left = at(base, side.u * half, side.v * half),
+                       right = at(base, -side.u * half, -side.v * half);
+    // Open, not a triangle: a closed loop of lines would read back from the
+    // DXF as one more outline.
+    line(Layer::Dimensions, tip, left);
+    line(Layer::Dimensions, tip, right);
+
+    d_.texts.push_back(Text{Layer::Dimensions, std::move(label), h_, false, {}, {}});
+    const std::size_t k = d_.texts.size() - 1;
+    const auto [w, h] = size_of(d_.texts[k]);
+    const double g = 0.3 * h_;
+    const SectionPoint middle = at(tip, out.u * depth / 2, out.v * depth / 2);
+    const double beside = half + g + (std::abs(side.u) * w + std::abs(side.v) * h) / 2;
+    const double beyond = g + (std::abs(out.u) * w + std::abs(out.v) * h) / 2;
+    pending_marks_.push_back({k,
+                              middle,
+                              {at(middle, side.u * beside, side.v * beside),
+                               at(middle, -side.u * beside, -side.v * beside),
+                               at(base, out.u * beyond, out.v * beyond)}});
   }
 
   void dimension(const DimensionLine& d) {
@@ -539,6 +632,12 @@ class Layout {
   std::vector<Box> blocked_;     // the centroid's mark, the bars
   std::vector<Box> placed_;      // the labels placed so far
   std::vector<std::pair<std::size_t, double>> pending_dimensions_;
+  struct PendingMark {
+    std::size_t text;
+    SectionPoint anchor;
+    std::vector<SectionPoint> candidates;
+  };
+  std::vector<PendingMark> pending_marks_;
 };
 
 }  // namespace

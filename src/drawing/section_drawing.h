@@ -72,6 +72,19 @@ struct Dimension {
   std::size_t text;
 };
 
+// Where a template's window measures the centroid's x and y from: x up
+// from the bottom face or down from the top, y rightwards from the left
+// face; None where the window shows "对称".
+enum class Face { None, Bottom, Top, Left };
+struct CentroidReference {
+  Face x = Face::None, y = Face::None;
+};
+CentroidReference centroid_reference(const Shape& shape);
+
+// The line that says so under a template's drawing ("形心位置：x 自底面（x=0）
+// 向上量，y 自左侧面（y=0）向右量。"); empty for a polygon or flawed inputs.
+std::string reference_text(const EvaluatedSection& section);
+
 struct SectionDrawing {
   double text_height = 0;
   std::vector<Ring> outlines, holes;  // layer Section
@@ -89,6 +102,9 @@ struct SectionDrawing {
   // The title and A, Ix, Iy, for a note under the drawing (the DXF writes it;
   // the sheet has its own table).
   std::vector<std::string> caption;
+  // A template's line under the drawing: where x and y are measured from,
+  // each face marked in the drawing by a small open arrowhead and "x=0" or "y=0".
+  std::string reference;
   Box extent;  // of everything above but the caption
 };
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/section_sheet.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
 
@@ -166,6 +167,38 @@ TEST_F(Gui, DetailsServeTheKeyboardAndCopyFifteenDigitsEqualForEqualValues) {
   ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
   QTest::keyClick(d, Qt::Key_Escape);
   EXPECT_FALSE(d->isVisible());
+}
+
+// The cross at its defaults has I1 = I2: θ is 0 with a note, and its mark
+// comes after the unit everywhere the row is written, never between the
+// number and its unit.
+TEST_F(Gui, TheNoteMarkOfThetaFollowsItsUnitInTheTableTheCopiesAndTheSheet) {
+  main.十_Click();
+  CalculatorWindow* w = main.calculator(kCrossShape);
+  ASSERT_NE(w, nullptr);
+  click(w, "计算");
+  click(w, "详细");
+  DetailsWindow* d = w->details();
+  ASSERT_NE(d, nullptr);
+  auto* table = d->findChild<QTableView*>("properties");
+  const QAbstractItemModel* model = table->model();
+  int theta = -1;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (model->index(row, 1).data().toString() == "θ") theta = row;
+  }
+  ASSERT_GE(theta, 0);
+  EXPECT_EQ(model->index(theta, 2).data().toString(), "0");
+  EXPECT_EQ(model->index(theta, 3).data().toString(), "° *");
+
+  table->selectRow(theta);
+  EXPECT_EQ(d->selected_text(), "θ\t0\t° *");
+  const QString tsv = as_tsv(*d->section());
+  EXPECT_TRUE(tsv.contains("\tθ\t0\t° *\n")) << tsv.toStdString();
+  EXPECT_TRUE(tsv.contains("* θ I1 = I2：任一轴均为主轴，取 0。")) << tsv.toStdString();
+  EXPECT_TRUE(as_html(*d->section()).contains("<td>0</td><td>° *</td>"));
+  // A row without a note keeps its bare unit.
+  EXPECT_TRUE(tsv.contains("\tA\t")) << tsv.toStdString();
+  EXPECT_FALSE(tsv.contains("m² *"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "cad/section_drawing.h"
 #include "cad/utf8.h"
 #include "calc/schedule.h"
+#include "drawing/section_drawing.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::cad {
@@ -290,6 +291,40 @@ TEST(DxfText, WritesGbkAsTheFileNamesItAndEscapesTheRest) {
 
 // A 10 m wall beside a 600 mm column: each block's dimension text in
 // proportion to its own section, not to the largest one in the schedule.
+// Every leader in the DXF leads to a text written there: the equivalent
+// rectangle's label stays out with the rectangle, and its leader with it.
+// The cross of 800 puts that label out on a leader.
+TEST(SectionDrawingDxf, WritesALeaderOnlyWithItsText) {
+  const std::pair<const Shape*, std::vector<TypedInput>> cases[] = {
+      {&kCrossShape, {{TL1, "800"}}}, {&kLShape, {}}, {&kTShape, {}},    {&kIShape, {}},
+      {&kChannelShape, {}},           {&kZShape, {}}, {&kCrossShape, {}}};
+  bool rectangle_leader = false;
+  for (const auto& [shape, inputs] : cases) {
+    SCOPED_TRACE(std::string(shape->name));
+    auto evaluated = evaluate_for_drawing(*shape, inputs);
+    const auto& section = std::get<EvaluatedSection>(evaluated);
+    const drawing::SectionDrawing d =
+        drawing::draw_section(section, drawing::text_height_for(section.millimetres));
+    // The reference marks are lines of the drawing on the same layer.
+    std::size_t written = static_cast<std::size_t>(std::ranges::count_if(
+        d.lines, [](const drawing::Line& l) { return l.layer == Layer::Dimensions; }));
+    for (const drawing::Text& t : d.texts) {
+      if (!t.leader) continue;
+      if (t.layer == Layer::EquivalentRectangle) {
+        rectangle_leader = true;
+      } else {
+        ++written;
+      }
+    }
+    std::size_t segments = 0;
+    for (const Entity& e : section_drawing(d).model) {
+      if (const auto* l = std::get_if<Segment>(&e); l && l->layer == Layer::Dimensions) ++segments;
+    }
+    EXPECT_EQ(segments, written);
+  }
+  EXPECT_TRUE(rectangle_leader);
+}
+
 TEST(ScheduleDrawing, GivesEachBlockTheTextHeightOfItsOwnSection) {
   std::vector<ScheduleEntry> entries;
   std::vector<std::string> taken;

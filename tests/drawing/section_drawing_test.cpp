@@ -106,6 +106,40 @@ TEST_P(Labels, NameEveryAxisAndShowEveryDimensionOfSomeLength) {
   }
 }
 
+// The window's x and y are the centroid's distances from the faces the
+// table names (or "对称"), each face marked in the drawing by "x=0" or "y=0"
+// and named in the line under it.
+TEST_P(Labels, MarkTheFacesTheWindowsXAndYAreMeasuredFrom) {
+  const EvaluatedSection s = section_of(GetParam());
+  const SectionDrawing d = draw_section(s, text_height_for(s.millimetres));
+  if (!s.properties) {
+    EXPECT_EQ(d.reference, "");
+    return;
+  }
+  const CentroidReference r = centroid_reference(*GetParam().shape);
+  const Bounds b = bounds_of(s.millimetres);
+  const double u = s.properties->u * 1000, v = s.properties->v * 1000;
+  const auto expect_from = [&](ResultIndex k, Face face, const char* label) {
+    const std::string& text = result_text(s, k);
+    SCOPED_TRACE(label);
+    const bool marked =
+        std::ranges::any_of(d.texts, [&](const Text& t) { return t.text == label; });
+    EXPECT_EQ(marked, face != Face::None);
+    if (face == Face::None) {
+      EXPECT_EQ(text, "对称");
+      return;
+    }
+    const double distance = face == Face::Bottom ? v - b.min_v
+                            : face == Face::Top  ? b.max_v - v
+                                                 : u - b.min_u;
+    EXPECT_NEAR(std::stod(text), distance, 0.01) << text;
+  };
+  expect_from(ResultIndex::x, r.x, "x=0");
+  expect_from(ResultIndex::y, r.y, "y=0");
+  EXPECT_EQ(d.reference, reference_text(s));
+  EXPECT_TRUE(d.reference.starts_with("形心位置：x ")) << d.reference;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sections, Labels,
     ::testing::Values(
@@ -117,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CrossSquare", &kCrossShape, {{TL1, "600"}, {TL2, "600"}, {TT1, "600"}, {TT2, "600"}}},
         Case{"IUnequalFlanges", &kIShape, {{TL1, "300"}, {TL2, "900"}, {TT1, "150"}, {TT3, "250"}}},
         Case{"ZWide", &kZShape, {{TL1, "250"}, {TL2, "900"}}},
+        Case{"TUnequal", &kTShape, {{TL1, "400"}, {TL2, "250"}, {TL3, "700"}}},
+        Case{"LUnequal", &kLShape, {{TL1, "700"}, {TL2, "500"}, {TT1, "150"}, {TT2, "250"}}},
+        Case{"ChannelUnequal",
+             &kChannelShape,
+             {{TL1, "500"}, {TL2, "700"}, {TT1, "150"}, {TT2, "250"}}},
         Case{"LFlawed", &kLShape, {{TL1, "100"}}}),
     [](const auto& info) { return info.param.name; });
 
