@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -32,6 +34,20 @@ std::string_view layer_name(Layer layer) {
 }
 
 namespace {
+
+// A side of the equivalent rectangle as its label shows it: a template's as
+// its window shows it, a polygon's (whose results carry every digit) to the
+// whole millimetre, as a drawing is read.
+std::string rectangle_side(const EvaluatedSection& s, ResultIndex k) {
+  const std::string& text = result_text(s, k);
+  if (s.origin) return text;
+  char* end = nullptr;
+  const double mm = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(mm)) return text;
+  char rounded[32];
+  std::snprintf(rounded, sizeof rounded, "%.0f", mm);
+  return rounded;
+}
 
 // Read off each shape's own formulas (shapes/*_shape.cpp): x is the
 // distance Ix / Wx_bottom (or Ix / Wx_top for the T) and y is Iy / Wy_left;
@@ -576,10 +592,10 @@ class Layout {
     }
     if (rectangle_) {
       const Box& b = *rectangle_;
-      const std::size_t k = label(
-          Layer::EquivalentRectangle,
-          "等效矩形 " + result_text(s_, ResultIndex::b) + "×" + result_text(s_, ResultIndex::h),
-          h_);
+      const std::size_t k = label(Layer::EquivalentRectangle,
+                                  "等效矩形 " + rectangle_side(s_, ResultIndex::b) + "×" +
+                                      rectangle_side(s_, ResultIndex::h),
+                                  h_);
       const auto [w, h] = size_of(d_.texts[k]);
       const double du = w / 2 + g, dv = h / 2 + g;
       const SectionPoint candidates[] = {
