@@ -140,6 +140,9 @@ SectionProperties section_properties(const SectionGeometry& geometry) {
         v6 += k * s.v6;
       }
     }
+    // No area that registers (a leg thinner than rounding and nothing else):
+    // no centroid, and no property.
+    if (area2 == 0) return p;
     cu = u6 / (3 * area2);
     cv = v6 / (3 * area2);
     if (!(cu * cu + cv * cv > 1e6 * std::abs(area2))) break;
