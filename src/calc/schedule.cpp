@@ -229,6 +229,13 @@ ScheduleColumns read_header(std::span<const std::string> header) {
     const bool written = group == ResultGroup::Section ||
                          (group == ResultGroup::Reinforcement && c.has_reinforcement) ||
                          (group == ResultGroup::Capacity && c.has_loads);
+    if (c.results[r] && !written) {
+      // Named like a reinforcement or capacity result in a file without
+      // their inputs: nothing wrote it, so it is the user's own column, as it
+      // was when the file was first computed.
+      c.cells[*c.results[r]] = HeaderCell{};
+      c.results[r].reset();
+    }
     if (!c.results[r] && written) c.appended.push_back(r);
   }
   return c;
