@@ -628,8 +628,14 @@ DxfLoops find_loops(const DxfDrawing& drawing, const LoopOptions& options) {
       return;
     }
     if (area < 0) {
+      // Summed again the way round it is kept: the sum in the other order
+      // may differ in its last bits.
       std::ranges::reverse(ring);
-      area = -area;
+      area = signed_area(ring);
+      if (!(area > 0)) {
+        ++counts.zero_length;
+        return;
+      }
     }
     kolbrant::Bounds bounds;
     bounds.add(ring);
