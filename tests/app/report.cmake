@@ -58,11 +58,17 @@ endif()
 # printed over each other (labels, dimensions, table, title block).
 foreach(shape IN ITEMS L T I channel Z cross)
   run(0 "${work}/${shape}.pdf" ${shape} project=示例工程 id=KZ-${shape})
-  execute_process(COMMAND "${PDFTOTEXT}" -bbox "${work}/${shape}.pdf" "${work}/${shape}.html")
-  execute_process(COMMAND "${PYTHON3}" "${CHECK_WORDS}" INPUT_FILE "${work}/${shape}.html"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE overlaps)
+  execute_process(COMMAND "${PDFTOTEXT}" -bbox "${work}/${shape}.pdf" "${work}/${shape}.html"
+                  RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pdftotext could not read the ${shape} sheet: ${status}")
+  endif()
+  execute_process(COMMAND "${PYTHON3}" "${CHECK_WORDS}" INPUT_FILE "${work}/${shape}.html"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE overlaps ERROR_VARIABLE trouble)
+  if(status EQUAL 1)
     message(FATAL_ERROR "words overlap on the ${shape} sheet:\n${overlaps}")
+  elseif(NOT status EQUAL 0)
+    message(FATAL_ERROR "the word check (${PYTHON3}) failed on the ${shape} sheet: ${status}\n${trouble}")
   endif()
   if(NOT err STREQUAL "")
     message(FATAL_ERROR "kolbrant --report ${shape} wrote on standard error:\n${err}")
