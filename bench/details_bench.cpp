@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/calculator_window.h"
@@ -50,23 +51,36 @@ class PaintWatch : public QObject {
 
 // From `open` to the first paint of what it returns, which the event loop
 // finishes before processEvents returns; `close` then undoes it.
-double median_open_us(const std::function<QWidget*()>& open,
-                      const std::function<void(QWidget*)>& close) {
-  std::vector<double> times;
+struct Opening {
+  std::function<QWidget*()> open;
+  std::function<void(QWidget*)> close;
+};
+double open_us(const Opening& o) {
+  QApplication::processEvents();
+  QElapsedTimer timer;
+  timer.start();
+  QWidget* w = o.open();
+  PaintWatch watch;
+  w->installEventFilter(&watch);
+  while (!watch.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  const double us = static_cast<double>(timer.nsecsElapsed()) / 1000;
+  w->removeEventFilter(&watch);
+  o.close(w);
+  return us;
+}
+
+// The medians of two openings made turn and turn about, so that both meet
+// the machine as it is at the time.
+std::pair<double, double> median_open_us(const Opening& a, const Opening& b) {
+  std::vector<double> as, bs;
   for (int i = 0; i < kWarmUp + kRuns; ++i) {
-    QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    QWidget* w = open();
-    PaintWatch watch;
-    w->installEventFilter(&watch);
-    while (!watch.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double us = static_cast<double>(timer.nsecsElapsed()) / 1000;
-    w->removeEventFilter(&watch);
-    if (i >= kWarmUp) times.push_back(us);
-    close(w);
+    const double ta = open_us(a), tb = open_us(b);
+    if (i >= kWarmUp) {
+      as.push_back(ta);
+      bs.push_back(tb);
+    }
   }
-  return median(times);
+  return {median(as), median(bs)};
 }
 
 double median_us(const std::function<void()>& work) {
@@ -87,25 +101,23 @@ int main(int argc, char** argv) {
   register_font_substitutions();
   const auto ignore = [](QWidget*, const FailureMessage&) {};
 
-  const double calculator = median_open_us(
-      [&] {
-        auto* w = new CalculatorWindow(kZShape, ignore);
-        w->show();
-        return w;
-      },
-      [](QWidget* w) { delete w; });
-  std::printf("details calculator %.1f\n", calculator);
-
   CalculatorWindow window(kZShape, ignore);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   window.计算_Click();
-  const double details = median_open_us(
-      [&] {
-        window.详细_Click();
-        return static_cast<QWidget*>(window.details());
-      },
-      [](QWidget* w) { delete w; });
+  const auto [calculator, details] =
+      median_open_us({[&] {
+                        auto* w = new CalculatorWindow(kZShape, ignore);
+                        w->show();
+                        return static_cast<QWidget*>(w);
+                      },
+                      [](QWidget* w) { delete w; }},
+                     {[&] {
+                        window.详细_Click();
+                        return static_cast<QWidget*>(window.details());
+                      },
+                      [](QWidget* w) { delete w; }});
+  std::printf("details calculator %.1f\n", calculator);
   std::printf("details open %.1f\n", details);
 
   QTemporaryDir dir;

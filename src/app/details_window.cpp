@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -97,11 +98,17 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   resize(900, 640);
 
   view_ = new SectionView(this);
+  view_->setAttribute(Qt::WA_OpaquePaintEvent);  // paints all of itself: nothing beneath to fill
   view_->setObjectName(QStringLiteral("drawing"));
   view_->setMinimumSize(320, 300);
 
+  tabs_ = new QTabWidget(this);
+  tabs_->setTabBarAutoHide(true);
+  tabs_->setDocumentMode(true);
   model_ = new PropertiesModel(this);
-  table_ = new QTableView(this);
+  // Made in the tab widget, where it is going: moving it there from the
+  // window would lay its headers out again.
+  table_ = new QTableView(tabs_);
   table_->setObjectName(QStringLiteral("properties"));
   table_->setModel(model_);
   table_->verticalHeader()->hide();
@@ -123,7 +130,11 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
   message_->setWordWrap(true);
-  message_->setStyleSheet(QStringLiteral("color: #b00000;"));
+  // Red through the palette, the colour of the failing findings; no style
+  // sheet in the window.
+  QPalette red = message_->palette();
+  red.setColor(QPalette::WindowText, kFails);
+  message_->setPalette(red);
 
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("findings"));
@@ -183,9 +194,6 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
     addAction(close);
   }
 
-  tabs_ = new QTabWidget(this);
-  tabs_->setTabBarAutoHide(true);
-  tabs_->setDocumentMode(true);
   tabs_->addTab(table_, QStringLiteral("截面特性"));
   auto* top = new QHBoxLayout;
   top->addWidget(view_, 3);

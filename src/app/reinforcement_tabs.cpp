@@ -1,6 +1,8 @@
 #include "app/reinforcement_tabs.h"
 
+#include <QEvent>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "app/capacity_tab.h"
 #include "app/details_window.h"
@@ -12,34 +14,66 @@
 namespace kolbrant::app {
 
 ReinforcementTabs::ReinforcementTabs(DetailsWindow* window) : QObject(window), window_(window) {
-  panel_ = new ReinforcementPanel;
-  // The panel's form is taller than a small window: it scrolls.
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(panel_);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  window->add_tab(scroll, QStringLiteral("配筋与荷载"));
-  capacity_ = new CapacityTab;
-  window->add_tab(capacity_, QStringLiteral("承载力"));
+  panel_page_ = new QWidget;
+  capacity_page_ = new QWidget;
+  for (QWidget* page : {panel_page_, capacity_page_}) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page->installEventFilter(this);  // shown: opened, build the contents
+  }
+  window->add_tab(panel_page_, QStringLiteral("配筋与荷载"));
+  window->add_tab(capacity_page_, QStringLiteral("承载力"));
   window->add_sheet_page(
       [this](QPainter& p, const QRectF& frame, const Section&) {
         if (const std::optional<CapacitySheet> s = sheet()) {
           paint_capacity_page_in(p, frame, *s, QDate::currentDate());
         }
       },
-      [this] { return panel_->reinforced() != nullptr; });
+      [this] { return panel_ && panel_->reinforced() != nullptr; });
+  connect(window, &DetailsWindow::section_shown, this, &ReinforcementTabs::section_shown);
+}
+
+bool ReinforcementTabs::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && (watched == panel_page_ || watched == capacity_page_)) {
+    build();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+ReinforcementPanel* ReinforcementTabs::panel() {
+  build();
+  return panel_;
+}
+
+CapacityTab* ReinforcementTabs::capacity() {
+  build();
+  return capacity_;
+}
+
+void ReinforcementTabs::build() {
+  if (panel_) return;
+  panel_page_->removeEventFilter(this);
+  capacity_page_->removeEventFilter(this);
+  panel_ = new ReinforcementPanel;
+  // The panel's form is taller than a small window: it scrolls.
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(panel_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  panel_page_->layout()->addWidget(scroll);
+  capacity_ = new CapacityTab;
+  capacity_page_->layout()->addWidget(capacity_);
   connect(panel_, &ReinforcementPanel::changed, this, [this] {
     capacity_->set_section(panel_->reinforced());
     show_bars();
     emit changed();
   });
   connect(capacity_->model(), &LoadTableModel::loads_changed, this, &ReinforcementTabs::changed);
-  connect(window, &DetailsWindow::section_shown, this, &ReinforcementTabs::section_shown);
   section_shown();
 }
 
 void ReinforcementTabs::section_shown() {
-  if (showing_bars_) return;
+  if (showing_bars_ || !panel_) return;
   const Section* s = window_->section();
   panel_->set_section(s ? concrete_of(*s) : std::nullopt);
 }
@@ -65,10 +99,12 @@ void ReinforcementTabs::show_bars() {
 }
 
 std::vector<Bar> ReinforcementTabs::bars() const {
-  return panel_->reinforced() ? panel_->reinforced()->section.geometry.bars : std::vector<Bar>{};
+  return panel_ && panel_->reinforced() ? panel_->reinforced()->section.geometry.bars
+                                        : std::vector<Bar>{};
 }
 
 std::optional<CapacitySheet> ReinforcementTabs::sheet() const {
+  if (!panel_) return std::nullopt;  // never opened: nothing given
   const Section* s = window_->section();
   return capacity_sheet(s ? qs(s->title) : QString(), *panel_, *capacity_);
 }

@@ -20,6 +20,10 @@ class ReinforcementPanel;
 // window's section goes to the panel, the panel's section with bars to the
 // capacity tab and, its bars in millimetres, back into the window's drawing,
 // and the second page of the sheet prints while something is given.
+//
+// The tabs' contents are built when one of them is first opened (or asked
+// for): most sections are looked at without bars, and the details window
+// opens without building the forms it does not show.
 class ReinforcementTabs : public QObject {
   Q_OBJECT
 
@@ -33,20 +37,25 @@ class ReinforcementTabs : public QObject {
   // The sheet's second page, or none when nothing is given.
   std::optional<CapacitySheet> sheet() const;
 
-  ReinforcementPanel* panel() const { return panel_; }
-  CapacityTab* capacity() const { return capacity_; }
+  // The tabs' contents, built now if they were not.
+  ReinforcementPanel* panel();
+  CapacityTab* capacity();
 
  signals:
   // After any change of the inputs, the loads or the section.
   void changed();
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void build();
   void section_shown();
   void show_bars();
 
   DetailsWindow* window_;
-  ReinforcementPanel* panel_;
-  CapacityTab* capacity_;
+  QWidget* panel_page_;  // the tabs as added, empty until built
+  QWidget* capacity_page_;
+  ReinforcementPanel* panel_ = nullptr;
+  CapacityTab* capacity_ = nullptr;
   bool showing_bars_ = false;  // the window shows the section with our bars: not a new one
 };
 
