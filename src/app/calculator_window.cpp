@@ -147,7 +147,8 @@ void CalculatorWindow::计算_Click() {
     return;
   }
   for (const FieldRow& row : window_design(shape_).fields) {
-    const QString text = QString::fromStdString(store.text(row.field));
+    const std::string_view typed = store.text(row.field);
+    const QString text = QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size()));
     if (field(row.field)->text() != text) field(row.field)->setText(text);
   }
   mark_flaws(e.flaws);

@@ -51,7 +51,8 @@ const std::string& result_of(std::span<const std::string, 7> results, Field f) {
 
 std::vector<DetailRow> detail_rows(const Evaluation& e, const FieldStore& fields) {
   std::array<std::string, 7> results;
-  for (std::size_t k = 0; k < kResults.size(); ++k) results[k] = fields.text(kResults[k].field);
+  for (std::size_t k = 0; k < kResults.size(); ++k)
+    results[k] = std::string(fields.text(kResults[k].field));
   return detail_rows(results, e.properties);
 }
 

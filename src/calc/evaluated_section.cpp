@@ -37,7 +37,8 @@ EvaluatedSection evaluated_template(const Shape& shape, FieldStore fields, Evalu
   for (const Input& input : shape.inputs) {
     s.inputs.push_back({std::string(dimension_name(input.field)), mm[input.field].value()});
   }
-  for (std::size_t k = 0; k < kResults.size(); ++k) s.results[k] = fields.text(kResults[k].field);
+  for (std::size_t k = 0; k < kResults.size(); ++k)
+    s.results[k] = std::string(fields.text(kResults[k].field));
   s.rows = detail_rows(s.results, s.properties);
   for (const Flaw& flaw : evaluation.flaws) s.flaws.push_back(flaw.chinese);
   if (!evaluation.checks) {

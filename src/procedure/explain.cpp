@@ -23,7 +23,7 @@ Explanation explain(const Outcome& outcome, const FieldStore& after) {
     // As the input is labelled: "L1(mm)".
     const std::string label = std::string(dimension_name(*outcome.field)) + "(mm)";
     // Quoted as a message can show it: a pasted text may hold anything.
-    const std::string& typed = after.text(*outcome.field);
+    const std::string_view typed = after.text(*outcome.field);
     const std::string text = safe_text(typed);
     if (code == FailureCode::Overflow) {
       return {label + " 中的数值“" + text + "”超出了双精度数的范围。",

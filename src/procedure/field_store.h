@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <optional>
@@ -23,11 +24,36 @@ struct Write {
   friend bool operator==(const Write&, const Write&) = default;
 };
 
+// A field's text: in place when it is as short as every number the procedure
+// writes, so that a calculation's writes allocate nothing; on the heap when
+// it is longer (whatever was typed or pasted).
+class StoredText {
+ public:
+  std::string_view view() const {
+    return spilled_ ? std::string_view(long_) : std::string_view(short_.data(), size_);
+  }
+  void assign(std::string_view text) {
+    spilled_ = text.size() > short_.size();
+    if (spilled_) {
+      long_.assign(text);
+    } else {
+      std::copy(text.begin(), text.end(), short_.begin());
+      size_ = static_cast<unsigned char>(text.size());
+    }
+  }
+
+ private:
+  std::array<char, 30> short_;  // a number's text is 22 bytes at most
+  unsigned char size_ = 0;
+  bool spilled_ = false;
+  std::string long_;
+};
+
 // The texts of a calculator window's fields: the only store of values between
 // the steps of a calculation. Every write can be logged in order.
 class FieldStore {
  public:
-  const std::string& text(Field f) const { return texts_[index(f)]; }
+  std::string_view text(Field f) const { return texts_[index(f)].view(); }
   void set_text(Field f, std::string_view text);
 
   // A field used as an operand: its text read as a number now.
@@ -61,7 +87,7 @@ class FieldStore {
   }
   void append_to_log(Field f);
 
-  std::array<std::string, kFieldCount> texts_;
+  std::array<StoredText, kFieldCount> texts_;
   // What each text reads as, once read or written: reading is a function of
   // the text alone, and a Compute reads some texts several times over (x four
   // times in one formula). A write keeps what its own text reads as, never the

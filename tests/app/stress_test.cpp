@@ -215,7 +215,7 @@ struct Stress : testing::Gui {
     if (expected.ok()) {
       EXPECT_EQ(reports.size(), reported) << "a successful Compute reported a failure";
       for (auto& [field, text] : *model.texts[slot(shape)]) {
-        text = QString::fromStdString(core.text(field));
+        text = QString::fromStdString(std::string(core.text(field)));
       }
     } else {
       ++failures;

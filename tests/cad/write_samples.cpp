@@ -66,7 +66,7 @@ std::string expected(const Shape& shape, std::span<const TypedInput> inputs) {
     corners.push_back({p.u - box.min_u, p.v - box.min_v});
   }
   const Dimensions mm = *e.outcome.millimetres;
-  const double area = std::stod(fields.text(Field::A)) * 1e6;  // m² to mm²
+  const double area = std::stod(std::string(fields.text(Field::A))) * 1e6;  // m² to mm²
   std::string json = "{\"shape\": " + json_text(shape.name) +
                      ", \"title\": " + json_text(section.title) +
                      ", \"area_mm2\": " + number(area) + ", \"properties\": [";

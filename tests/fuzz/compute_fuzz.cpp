@@ -79,7 +79,7 @@ void check_success(const Shape& shape, const Evaluation& e, const FieldStore& ty
                    const FieldStore& after) {
   for (Field f : kAllFields) {
     if (!has_field(shape, f)) continue;
-    const std::string& text = after.text(f);
+    const std::string_view text = after.text(f);
     if (is_input(f)) {
       require(text == typed.text(f), "inputs keep their texts", text);
       continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/compute_fixture.h"
 
 namespace kolbrant {
@@ -215,6 +217,41 @@ TEST(FieldStoreLog, TheLastWriteIsKnownWithTheLogOffUntilTheLogIsCleared) {
   EXPECT_TRUE(f.log().empty());
   f.clear_log();
   EXPECT_EQ(f.last_written(), std::nullopt);
+}
+
+// A field keeps short texts in place and longer ones on the heap: every text
+// comes back whole across that edge, through overwrites either way, copies,
+// reads and writes.
+TEST(FieldStoreText, TextsOfEveryLengthComeBackWhole) {
+  const std::string padded = "600" + std::string(40, ' ');  // read as 600
+  const std::string texts[] = {"",
+                               "8",
+                               std::string(29, '9'),
+                               std::string(30, '7'),
+                               std::string(31, '5'),
+                               padded,
+                               std::string(1 << 20, 'x'),
+                               "对称",
+                               "-1.23456789012346E+308"};
+  FieldStore f;
+  for (const std::string& before : texts) {
+    for (const std::string& after : texts) {
+      f.set_text(TL1, before);
+      EXPECT_EQ(f.text(TL1), before);
+      f.set_text(TL1, after);
+      EXPECT_EQ(f.text(TL1), after) << after.size() << " bytes after " << before.size();
+      const FieldStore copy = f;
+      f.set_text(TL1, "1");
+      EXPECT_EQ(copy.text(TL1), after);
+    }
+  }
+  f.set_text(TL2, padded);
+  EXPECT_EQ(f[TL2].value(), 600);
+  f.write(TL2, 0.1836);
+  EXPECT_EQ(f.text(TL2), "0.1836");
+  f.set_text(TL2, std::string(1 << 20, 'x'));
+  f.write(TL2, -1.2345678901234567e308);
+  EXPECT_EQ(f.text(TL2), "-1.23456789012346E+308");
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_P(TemplateUnion, IsOnePolygonWithTheWindowsArea) {
   EXPECT_TRUE(g.polygons[0].holes.empty());
   EXPECT_EQ(g.polygons[0].outer.size(), c.corners);
   expect_normal(g);
-  const double area = std::stod(fields.text(A)) * 1e6;  // mm²
+  const double area = std::stod(std::string(fields.text(A))) * 1e6;  // mm²
   EXPECT_NEAR(area_of(g), area, area * 1e-12);
 }
 

@@ -107,7 +107,7 @@ TEST_P(EveryShape, DefaultInputsDescribeARealSectionWhoseOutlineHasTheWindowsAre
   ASSERT_TRUE(e.ok());
   EXPECT_TRUE(e.flaws.empty());
   ASSERT_TRUE(e.properties);
-  const double area = std::stod(f.text(A));
+  const double area = std::stod(std::string(f.text(A)));
   EXPECT_NEAR(e.properties->area, area, 5e-15 * area);
 }
 

@@ -67,18 +67,18 @@ TEST(Geometry, AgreesWithTheWindowToTheDigitsShown) {
 
     // A keeps its 15 significant digits; C4 shows x and y to 0.01 mm and
     // Ix and Iy to 1e-7 m⁴.
-    const double area = std::stod(f.text(A));
+    const double area = std::stod(std::string(f.text(A)));
     EXPECT_NEAR(p.area, area, 5e-15 * area);
-    EXPECT_NEAR(centroid.x, std::stod(f.text(x)), 0.005);
+    EXPECT_NEAR(centroid.x, std::stod(std::string(f.text(x))), 0.005);
     if (centroid.y) {
-      EXPECT_NEAR(*centroid.y, std::stod(f.text(y)), 0.005);
+      EXPECT_NEAR(*centroid.y, std::stod(std::string(f.text(y))), 0.005);
     } else {
       EXPECT_EQ(f.text(y), "对称");
       // The geometry lies about its axis of symmetry, u = 0.
       EXPECT_NEAR(p.u, 0, 1e-15);
     }
-    EXPECT_NEAR(p.Ix, std::stod(f.text(Ix)), 0.5e-7);
-    EXPECT_NEAR(p.Iy, std::stod(f.text(Iy)), 0.5e-7);
+    EXPECT_NEAR(p.Ix, std::stod(std::string(f.text(Ix))), 0.5e-7);
+    EXPECT_NEAR(p.Iy, std::stod(std::string(f.text(Iy))), 0.5e-7);
   }
 }
 

@@ -42,7 +42,7 @@ inline std::vector<std::string> texts_like(
     const FieldStore& f, std::initializer_list<std::pair<Field, const char*>> expected) {
   std::vector<std::string> out;
   for (const auto& [field, text] : expected)
-    out.push_back(std::string(name(field)) + "=" + f.text(field));
+    out.push_back(std::string(name(field)) + "=" + std::string(f.text(field)));
   return out;
 }
 
