@@ -9,9 +9,11 @@ foreach(program IN ITEMS kolbrant kolbrant-calc)
       BUNDLE DESTINATION .)
   endif()
 endforeach()
-if(TARGET kolbrant-print)
-  install(TARGETS kolbrant-print LIBRARY DESTINATION ${KOLBRANT_MODULE_DIR})
-endif()
+foreach(module IN ITEMS kolbrant-print kolbrant-dxf)
+  if(TARGET ${module})
+    install(TARGETS ${module} LIBRARY DESTINATION ${KOLBRANT_MODULE_DIR})
+  endif()
+endforeach()
 
 # The desktop's names for the program. The id names the menu entry and the
 # AppStream metadata, and stays once software centres have indexed it;

@@ -10,7 +10,8 @@
 # DESTDIR; without, it checks a tree laid out already (an unpacked package).
 # --no-manuals: the build made no manual pages (-DKOLBRANT_MANUALS=OFF).
 # --library: a library of the program's own, below the prefix
-# (lib/kolbrant/libkolbrant-print.so), loaded by the program when needed.
+# (lib/kolbrant/libkolbrant-print.so, libkolbrant-dxf.so), loaded by the
+# program when needed.
 set -uo pipefail
 
 if [ "${1:-}" = --install ]; then
