@@ -17,8 +17,8 @@ struct Loaded {
 const Loaded& loaded() {
   static const Loaded library = [] {
     Loaded l;
-    const auto entry = reinterpret_cast<DxfFilesEntry>(app::module_function(
-        QStringLiteral(KOLBRANT_DXF_MODULE), kDxfFilesEntry, l.error));
+    const auto entry = reinterpret_cast<DxfFilesEntry>(
+        app::module_function(QStringLiteral(KOLBRANT_DXF_MODULE), kDxfFilesEntry, l.error));
     if (entry) l.files = entry();
     return l;
   }();
