@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -86,6 +87,14 @@ std::optional<double> short_decimal(std::string_view whole, std::string_view fra
 }
 
 std::variant<double, FailureCode> read_ascii(std::string_view s) {
+  // Typed dimensions are mostly whole millimetres ("600"): up to 15 digits
+  // are a whole number a double holds exactly, as the general reading below
+  // gives it too.
+  if (!s.empty() && s.size() <= 15 && std::all_of(s.begin(), s.end(), is_digit)) {
+    std::uint64_t m = 0;
+    for (char c : s) m = m * 10 + static_cast<unsigned>(c - '0');
+    return static_cast<double>(m);
+  }
   std::size_t i = 0;
   const std::size_t n = s.size();
   auto digits = [&] {
@@ -346,6 +355,18 @@ NumberText number_text(double v) {
     return written;
   }
   const double magnitude = v < 0 ? -v : v;
+  // A whole number of up to 15 digits (rounded millimetres) is its own text
+  // and value: the general writing below gives the same digits.
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    char* out = written.chars.data();
+    if (v < 0) *out++ = '-';
+    out = std::to_chars(out, written.chars.data() + written.chars.size(),
+                        static_cast<std::uint64_t>(magnitude))
+              .ptr;
+    written.size = static_cast<std::size_t>(out - written.chars.data());
+    written.value = v;
+    return written;
+  }
   const std::optional<Digits> exact = digits_exact(magnitude);
   const Digits d = exact ? *exact : digits_by_library(magnitude);
   if (const std::optional<double> value = exact_decimal(d.significand, d.exponent - 14)) {
