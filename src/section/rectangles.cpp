@@ -103,11 +103,12 @@ class Grid {
   bool filled(std::uint32_t index) const { return cells_[index] != 0; }
   std::uint32_t width() const { return width_; }
 
-  // The four cells around corner (i, j): south-west, south-east, north-west
-  // and north-east as bits 0 to 3.
-  unsigned around(std::uint32_t i, std::uint32_t j) const {
-    const unsigned char* sw = cells_ + j * width_ + i;
-    return sw[0] | sw[1] << 1 | sw[width_] << 2 | sw[width_ + 1] << 3;
+  // The cells of the row of corners j, below (bit 0) and above (bit 2) them,
+  // at column i: corner (i, j) has column i on its west and i + 1 on its
+  // east, so that its four cells are column(i) | column(i + 1) << 1.
+  unsigned column(std::uint32_t i, std::uint32_t j) const {
+    const unsigned char* below = cells_ + j * width_ + i;
+    return below[0] | below[width_] << 2;
   }
   // The filled cell on the left of the edge leaving corner (i, j) by `way`.
   std::uint32_t left_of(std::uint32_t i, std::uint32_t j, std::uint32_t way) const {
@@ -209,28 +210,24 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
   unsigned char* const ways = ways_buffer.take(corners);
   unsigned char* const used = used_buffer.take(corners);
   std::fill_n(used, corners, 0);
-  // Where the one way out of each corner leads, and whether the boundary
-  // turns there: worked out for all corners at once, the walk below only
-  // follows them.
-  Buffer<std::int32_t, kPositions * kPositions> next_buffer;
-  std::int32_t* const next = next_buffer.take(corners);
-  Buffer<unsigned char, kPositions * kPositions> turn_buffer;
-  unsigned char* const turns = turn_buffer.take(corners);
-  Buffer<SectionPoint, kPositions * kPositions> point_buffer;
-  SectionPoint* const points = point_buffer.take(corners);
+  // The four cells around each corner (Grid::column), kept for the walk,
+  // which asks whether the boundary turns there.
+  Buffer<unsigned char, kPositions * kPositions> around_buffer;
+  unsigned char* const around = around_buffer.take(corners);
   const std::int32_t step[4] = {1, static_cast<std::int32_t>(nu), -1,
                                 -static_cast<std::int32_t>(nu)};
   std::size_t left = 0;
   unsigned pinches_seen = 0;  // a bit beside another in some corner's ways
   for (std::uint32_t j = 0; j < nv; ++j) {
+    unsigned west = grid.column(0, j);
     for (std::uint32_t i = 0; i < nu; ++i) {
-      const unsigned cells_around = grid.around(i, j);
+      const unsigned east = grid.column(i + 1, j);
+      const unsigned cells_around = west | east << 1;
+      west = east;
       const unsigned w = kLeaving[cells_around];
       const std::uint32_t at = j * nu + i;
       ways[at] = static_cast<unsigned char>(w);
-      next[at] = static_cast<std::int32_t>(at) + step[kWayOf[w]];
-      turns[at] = kTurns[cells_around];
-      points[at] = {us[i].at, vs[j].at};
+      around[at] = static_cast<unsigned char>(cells_around);
       left += kWayCount[w];
       pinches_seen |= w & (w - 1);
     }
@@ -280,17 +277,23 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
   // Walk the boundary from each corner in turn, each edge once: a ring starts
   // at its lowest corner (the leftmost of the lowest).
   if (!pinched) {
-    // Each corner has one way on: the usual union, written as it is walked.
+    // Each corner has one way on: the usual union, written as it is walked,
+    // the corner's column and row kept beside its index.
+    constexpr std::uint32_t kColumnStep[4] = {1, 0, UINT32_MAX, 0};
+    constexpr std::uint32_t kRowStep[4] = {0, 1, 0, UINT32_MAX};
     for (std::uint32_t start = 0; left > 0; ++start) {
       if (ways[start] == 0 || used[start] != 0) continue;
       Ring ring;
       ring.reserve(left);
-      std::uint32_t at = start;
+      std::uint32_t at = start, i = start % nu, j = start / nu;
       do {
         used[at] = 1;
         --left;
-        if (turns[at]) ring.push_back(points[at]);
-        at = static_cast<std::uint32_t>(next[at]);
+        if (kTurns[around[at]]) ring.push_back({us[i].at, vs[j].at});
+        const std::uint32_t way = kWayOf[ways[at]];
+        at = static_cast<std::uint32_t>(static_cast<std::int32_t>(at) + step[way]);
+        i += kColumnStep[way];  // wraps round for a step back
+        j += kRowStep[way];
       } while (at != start);
       add_ring_of(std::move(ring), start, kWayOf[ways[start]]);
     }
