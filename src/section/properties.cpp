@@ -38,10 +38,20 @@ FirstSums first_sums(const Ring& ring, SectionPoint o) {
 struct SecondSums {
   double area2 = 0, vv12 = 0, uu12 = 0, uv24 = 0;
   double vv12_terms = 0, uu12_terms = 0, uv24_terms = 0;
+  // The corners' offsets farthest from the centroid each way, 0 the least.
+  double left = 0, right = 0, bottom = 0, top = 0;
 };
 SecondSums second_sums(const Ring& ring, SectionPoint c) {
   SecondSums s;
-  if (ring.size() < 3) return s;
+  if (ring.size() < 3) {  // no area, but corners all the same
+    for (const SectionPoint& corner : ring) {
+      s.left = std::min(s.left, corner.u - c.u);
+      s.right = std::max(s.right, corner.u - c.u);
+      s.bottom = std::min(s.bottom, corner.v - c.v);
+      s.top = std::max(s.top, corner.v - c.v);
+    }
+    return s;
+  }
   double pu = ring.back().u - c.u, pv = ring.back().v - c.v;
   for (const SectionPoint& corner : ring) {
     const double qu = corner.u - c.u, qv = corner.v - c.v;
@@ -56,6 +66,10 @@ SecondSums second_sums(const Ring& ring, SectionPoint c) {
     s.vv12_terms += std::abs(vv);
     s.uu12_terms += std::abs(uu);
     s.uv24_terms += std::abs(uv);
+    s.left = std::min(s.left, qu);
+    s.right = std::max(s.right, qu);
+    s.bottom = std::min(s.bottom, qv);
+    s.top = std::max(s.top, qv);
     pu = qu;
     pv = qv;
   }
@@ -155,6 +169,9 @@ SectionProperties section_properties(const SectionGeometry& geometry) {
   // About the centroid: coordinates near the concrete, whatever the origin.
   const SectionPoint c{p.u, p.v};
   double vv12 = 0, uu12 = 0, uv24 = 0, vv12_terms = 0, uu12_terms = 0, uv24_terms = 0;
+  // The extreme fibres: the corners of the outer rings (the holes lie
+  // inside) farthest from the centroid each way.
+  double left = 0, right = 0, bottom = 0, top = 0;
   for (const Polygon& polygon : geometry.polygons) {
     for (std::size_t h = 0; h <= polygon.holes.size(); ++h) {
       const SecondSums s = second_sums(h == 0 ? polygon.outer : polygon.holes[h - 1], c);
@@ -165,6 +182,12 @@ SectionProperties section_properties(const SectionGeometry& geometry) {
       vv12_terms += s.vv12_terms;
       uu12_terms += s.uu12_terms;
       uv24_terms += s.uv24_terms;
+      if (h == 0) {
+        left = std::min(left, s.left);
+        right = std::max(right, s.right);
+        bottom = std::min(bottom, s.bottom);
+        top = std::max(top, s.top);
+      }
     }
   }
   // Terms that cancel to less than an eighth of their size leave the sum a
@@ -245,20 +268,9 @@ SectionProperties section_properties(const SectionGeometry& geometry) {
   p.iy = std::sqrt(p.Iy / p.area);
   p.i_min = std::sqrt(p.I2 / p.area);
 
-  // The extreme fibres: the corners of the outer rings (the holes lie
-  // inside) farthest from the centroid each way. One that rounds onto the
-  // centroid (a section far thinner than it is long) has no modulus to give:
-  // infinite, which no front end shows.
-  double left = 0, right = 0, bottom = 0, top = 0;
-  for (const Polygon& polygon : geometry.polygons) {
-    for (const SectionPoint& corner : polygon.outer) {
-      const double du = corner.u - c.u, dv = corner.v - c.v;
-      left = std::min(left, du);
-      right = std::max(right, du);
-      bottom = std::min(bottom, dv);
-      top = std::max(top, dv);
-    }
-  }
+  // An extreme fibre that rounds onto the centroid (a section far thinner
+  // than it is long) has no modulus to give: infinite, which no front end
+  // shows.
   const auto modulus = [](double moment, double distance) {
     return distance > 0 ? moment / distance : std::numeric_limits<double>::infinity();
   };
