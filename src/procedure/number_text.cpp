@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -357,7 +356,8 @@ NumberText number_text(double v) {
   const double magnitude = v < 0 ? -v : v;
   // A whole number of up to 15 digits (rounded millimetres) is its own text
   // and value: the general writing below gives the same digits.
-  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+  // (Converted and back rather than floor(), a call of its own on this target.)
+  if (magnitude < 1e15 && static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
     char* out = written.chars.data();
     if (v < 0) *out++ = '-';
     out = std::to_chars(out, written.chars.data() + written.chars.size(),
