@@ -281,21 +281,27 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
     // the corner's column and row kept beside its index.
     constexpr std::uint32_t kColumnStep[4] = {1, 0, UINT32_MAX, 0};
     constexpr std::uint32_t kRowStep[4] = {0, 1, 0, UINT32_MAX};
-    for (std::uint32_t start = 0; left > 0; ++start) {
-      if (ways[start] == 0 || used[start] != 0) continue;
-      Ring ring;
-      ring.reserve(left);
-      std::uint32_t at = start, i = start % nu, j = start / nu;
-      do {
-        used[at] = 1;
-        --left;
-        if (kTurns[around[at]]) ring.push_back({us[i].at, vs[j].at});
-        const std::uint32_t way = kWayOf[ways[at]];
-        at = static_cast<std::uint32_t>(static_cast<std::int32_t>(at) + step[way]);
-        i += kColumnStep[way];  // wraps round for a step back
-        j += kRowStep[way];
-      } while (at != start);
-      add_ring_of(std::move(ring), start, kWayOf[ways[start]]);
+    // Every corner is written where the next one goes, and kept only where
+    // the boundary turns: no branch on the shape of the outline.
+    Buffer<SectionPoint, kPositions * kPositions> point_buffer;
+    SectionPoint* const points = point_buffer.take(left);
+    for (std::uint32_t start = 0, start_i = 0, start_j = 0; left > 0; ++start) {
+      if (ways[start] != 0 && used[start] == 0) {
+        std::uint32_t at = start, i = start_i, j = start_j;
+        std::size_t kept = 0;
+        do {
+          used[at] = 1;
+          --left;
+          points[kept] = {us[i].at, vs[j].at};
+          kept += kTurns[around[at]];
+          const std::uint32_t way = kWayOf[ways[at]];
+          at = static_cast<std::uint32_t>(static_cast<std::int32_t>(at) + step[way]);
+          i += kColumnStep[way];  // wraps round for a step back
+          j += kRowStep[way];
+        } while (at != start);
+        add_ring_of(Ring(points, points + kept), start, kWayOf[ways[start]]);
+      }
+      if (++start_i == nu) start_i = 0, ++start_j;
     }
     return geometry;
   }
