@@ -22,6 +22,7 @@
 #include "app/qs.h"
 #include "app/reinforcement_tabs.h"
 #include "app/save_dialog.h"
+#include "app/text_delegate.h"
 #include "cad/dxf_export.h"
 
 namespace kolbrant::app {
@@ -122,6 +123,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   table_->setTabKeyNavigation(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(false);
+  table_->setItemDelegate(new TextDelegate(table_));
   table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
 
   inputs_ = new QLabel(this);
@@ -139,6 +141,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("findings"));
   findings_->setUniformItemSizes(true);  // one line each: no layout of every item to size it
+  findings_->setItemDelegate(new TextDelegate(findings_));
   findings_->setFocusPolicy(Qt::StrongFocus);
   findings_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   auto* copy_selected = new QAction(QStringLiteral("复制所选数值"), this);
