@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QWindow>
 
 #include "app/details_window.h"
 #include "app/drawing_view.h"
@@ -156,11 +157,20 @@ void CalculatorWindow::计算_Click() {
   if (details_) details_->show_section(last_);
 }
 
+CalculatorWindow::~CalculatorWindow() { delete details_; }
+
 DetailsWindow* CalculatorWindow::details() const { return details_; }
 
 void CalculatorWindow::详细_Click() {
   if (!details_) {
-    details_ = new DetailsWindow(qs(shape_.chinese_name), this);
+    // Kept in front of this window (transient for it) but not its child:
+    // this window's style sheet for its frames would reach every widget of
+    // a child, which would then all lay out and paint through the style
+    // sheet's style, a third of the details window's opening.
+    details_ = new DetailsWindow(qs(shape_.chinese_name));
+    details_->setAttribute(Qt::WA_QuitOnClose, false);  // belongs to this window
+    details_->winId();
+    details_->windowHandle()->setTransientParent(windowHandle());
     details_->show_section(last_);
   }
   details_->show();

@@ -31,6 +31,7 @@ class CalculatorWindow : public QWidget {
 
  public:
   CalculatorWindow(const Shape& shape, FailureReporter report);
+  ~CalculatorWindow() override;  // closes its details window with it
 
   // Runs the Compute procedure. A failure is reported and changes no field.
   void 计算_Click();
@@ -60,7 +61,7 @@ class CalculatorWindow : public QWidget {
   QWidget* picture_ = nullptr;
   // The last section a Compute finished, which the details window shows.
   std::shared_ptr<const Section> last_;
-  QPointer<DetailsWindow> details_;
+  QPointer<DetailsWindow> details_;  // a window of its own, not a child: see 详细_Click
 };
 
 }  // namespace kolbrant::app

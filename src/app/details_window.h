@@ -64,7 +64,7 @@ class DetailsWindow : public QWidget {
   Q_OBJECT
 
  public:
-  DetailsWindow(const QString& calculator_caption, QWidget* parent);
+  explicit DetailsWindow(const QString& calculator_caption, QWidget* parent = nullptr);
 
   // Shows a computed section; null shows that there is none yet.
   void show_section(std::shared_ptr<const Section> section);

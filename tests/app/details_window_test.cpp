@@ -5,9 +5,13 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "app/section_sheet.h"
 #include "gui_fixture.h"
@@ -199,6 +203,58 @@ TEST_F(Gui, TheNoteMarkOfThetaFollowsItsUnitInTheTableTheCopiesAndTheSheet) {
   // A row without a note keeps its bare unit.
   EXPECT_TRUE(tsv.contains("\tA\t")) << tsv.toStdString();
   EXPECT_FALSE(tsv.contains("m² *"));
+}
+
+// The details window belongs to its calculator (in front of it, closed with
+// it) without being its child: the calculator's style sheet for its frames
+// does not reach it. Its table and findings are painted from one layout of
+// each text: every value shows whole, and a failing finding stays red.
+TEST_F(Gui, DetailsBelongToTheirCalculatorOutsideItsStyleSheetAndPaintEveryTextAsGiven) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(kLShape);
+  w->field(TT1)->setText("150");  // a leg thinner than JGJ 149's 200 mm
+  click(w, "计算");
+  click(w, "详细");
+  QPointer<DetailsWindow> d = w->details();
+  ASSERT_FALSE(d.isNull());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  EXPECT_NE(w->style(), QApplication::style());  // the calculator's own sheet
+  auto* table = d->findChild<QTableView*>("properties");
+  auto* findings = d->findChild<QListWidget*>("findings");
+  EXPECT_EQ(d->style(), QApplication::style());
+  EXPECT_EQ(table->style(), QApplication::style());
+  ASSERT_NE(d->windowHandle(), nullptr);
+  EXPECT_EQ(d->windowHandle()->transientParent(), w->windowHandle());
+
+  const QAbstractItemModel* model = table->model();
+  const QFontMetrics metrics(table->font());
+  for (int row = 0; row < model->rowCount(); ++row) {
+    for (int column = 0; column + 1 < model->columnCount(); ++column) {  // the last stretches
+      const QString text = model->index(row, column).data().toString();
+      EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(text))
+          << "row " << row << " column " << column << ": " << text.toStdString();
+    }
+  }
+
+  int failing = -1;
+  for (int i = 0; i < findings->count(); ++i) {
+    if (findings->item(i)->foreground().color() == QColor(0xb0, 0x00, 0x00)) failing = i;
+  }
+  ASSERT_GE(failing, 0);
+  const QImage shown =
+      findings->viewport()->grab(findings->visualItemRect(findings->item(failing))).toImage();
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      if (c.red() > 120 && c.green() < 60 && c.blue() < 60) ++red;
+    }
+  }
+  EXPECT_GT(red, 20);
+
+  w->close();  // the close box: the calculator goes, and its details with it
+  settle();
+  EXPECT_TRUE(d.isNull());
 }
 
 }  // namespace
