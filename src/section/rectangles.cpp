@@ -155,6 +155,73 @@ std::vector<std::uint32_t> parts_of(const Grid& grid, std::size_t cells) {
   return part;
 }
 
+// The boundary of a union follows from the order of the rectangles' sides
+// along each axis alone (which positions are distinct and which sides lie
+// at each), and a template's rectangles keep that order from one section to
+// the next: a schedule of a thousand L columns walks the same boundary a
+// thousand times. The last few single outlines are kept by that order, as
+// the corners' position indices; a section whose sides fall in a kept order
+// is read off it, each corner at its own positions, as the walk would have
+// written them.
+constexpr std::size_t kKnownCorners = 24, kKnownOutlines = 4;
+struct KnownOutline {
+  std::uint32_t count = 0;  // of rectangles; 0 for none kept
+  // Along each axis the sides' slots in sorted order, and the distinct
+  // position each of them lies at.
+  std::array<unsigned char, kPositions> u_order, v_order, u_index, v_index;
+  std::uint32_t corners = 0;
+  std::array<unsigned char, kKnownCorners> corner_u, corner_v;
+};
+class KnownOutlines {
+ public:
+  // The outline kept for sides in this order, with the distinct positions
+  // written to u_at and v_at; null when none is.
+  const KnownOutline* find(const Side* us, const Side* vs, std::uint32_t count, double* u_at,
+                           double* v_at) const {
+    for (const KnownOutline& known : kept_) {
+      if (known.count == count &&
+          same_order(us, 2 * count, known.u_order.data(), known.u_index.data(), u_at) &&
+          same_order(vs, 2 * count, known.v_order.data(), known.v_index.data(), v_at)) {
+        return &known;
+      }
+    }
+    return nullptr;
+  }
+  void keep(const KnownOutline& outline) {
+    kept_[next_] = outline;
+    next_ = (next_ + 1) % kKnownOutlines;
+  }
+
+ private:
+  // Whether the sides (by slot) sort as `order` and fall into distinct
+  // positions as `index` says, as distinct() would find them: ascending,
+  // each cluster from its first. Equal sides lie in one cluster whichever
+  // comes first, so that their order among themselves does not matter.
+  static bool same_order(const Side* sides, std::size_t n, const unsigned char* order,
+                         const unsigned char* index, double* at) {
+    double first = sides[order[0]].at;
+    at[0] = first;
+    for (std::size_t k = 1; k < n; ++k) {
+      const double before = sides[order[k - 1]].at, here = sides[order[k]].at;
+      if (!(before <= here)) return false;
+      const bool apart = here - first > 0x1p-48 * std::max(std::abs(here), std::abs(first));
+      if (apart != (index[k] != index[k - 1])) return false;
+      if (apart) {
+        first = here;
+        at[index[k]] = first;
+      }
+    }
+    return true;
+  }
+
+  std::array<KnownOutline, kKnownOutlines> kept_{};
+  std::size_t next_ = 0;
+};
+KnownOutlines& known_outlines() {
+  thread_local KnownOutlines outlines;
+  return outlines;
+}
+
 }  // namespace
 
 SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
@@ -184,6 +251,20 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
     ++count;
   }
   if (count == 0) return {};
+
+  if (count <= kFew) {
+    std::array<double, kPositions> u_at, v_at;
+    if (const KnownOutline* known =
+            known_outlines().find(us, vs, count, u_at.data(), v_at.data())) {
+      Ring ring(known->corners);
+      for (std::uint32_t k = 0; k < known->corners; ++k) {
+        ring[k] = {u_at[known->corner_u[k]], v_at[known->corner_v[k]]};
+      }
+      SectionGeometry geometry;
+      geometry.polygons.push_back({std::move(ring), {}});
+      return geometry;
+    }
+  }
 
   // Each side's position along its axis as an index of the distinct ones.
   Buffer<std::uint32_t, kPositions> iu_buffer, iv_buffer;
@@ -285,6 +366,11 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
     // the boundary turns: no branch on the shape of the outline.
     Buffer<SectionPoint, kPositions * kPositions> point_buffer;
     SectionPoint* const points = point_buffer.take(left);
+    // The corners' position indices too, to keep a single outline by.
+    Buffer<unsigned char, kPositions * kPositions> corner_u_buffer, corner_v_buffer;
+    unsigned char* const corner_u = corner_u_buffer.take(left);
+    unsigned char* const corner_v = corner_v_buffer.take(left);
+    std::size_t last_kept = 0;
     for (std::uint32_t start = 0, start_i = 0, start_j = 0; left > 0; ++start) {
       if (ways[start] != 0 && used[start] == 0) {
         std::uint32_t at = start, i = start_i, j = start_j;
@@ -293,6 +379,8 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
           used[at] = 1;
           --left;
           points[kept] = {us[i].at, vs[j].at};
+          corner_u[kept] = static_cast<unsigned char>(i);
+          corner_v[kept] = static_cast<unsigned char>(j);
           kept += kTurns[around[at]];
           const std::uint32_t way = kWayOf[ways[at]];
           at = static_cast<std::uint32_t>(static_cast<std::int32_t>(at) + step[way]);
@@ -300,8 +388,24 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
           j += kRowStep[way];
         } while (at != start);
         add_ring_of(Ring(points, points + kept), start, kWayOf[ways[start]]);
+        last_kept = kept;
       }
       if (++start_i == nu) start_i = 0, ++start_j;
+    }
+    if (count <= kFew && geometry.polygons.size() == 1 && geometry.polygons[0].holes.empty() &&
+        last_kept <= kKnownCorners) {
+      KnownOutline known;
+      known.count = count;
+      for (std::uint32_t k = 0; k < 2 * count; ++k) {
+        known.u_order[k] = static_cast<unsigned char>(us[k].slot);
+        known.v_order[k] = static_cast<unsigned char>(vs[k].slot);
+        known.u_index[k] = static_cast<unsigned char>(iu[us[k].slot]);
+        known.v_index[k] = static_cast<unsigned char>(iv[vs[k].slot]);
+      }
+      known.corners = static_cast<std::uint32_t>(last_kept);
+      std::copy_n(corner_u, last_kept, known.corner_u.begin());
+      std::copy_n(corner_v, last_kept, known.corner_v.begin());
+      known_outlines().keep(known);
     }
     return geometry;
   }

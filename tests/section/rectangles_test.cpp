@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -209,6 +214,52 @@ TEST(UnionOfRectangles, APartWhoseAreaDoesNotRegisterAddsNothing) {
 TEST(UnionOfRectangles, ZWithoutAWebFallsApart) {
   const SectionGeometry g = kZShape.geometry(millimetres(kZShape, {{TT3, "0"}}));
   EXPECT_EQ(g.polygons.size(), 2u);
+}
+
+// A union is worked out once for an order of the sides and then read off what
+// was kept for it: a section whose sides fall in a kept order must come out as
+// the walk gives it. Each union here is compared, to the bit, with the same
+// union worked out on a thread of its own, where nothing is kept yet. The
+// sections are drawn on a coarse grid (shared edges, equal sides, corners that
+// touch, flawed negative sizes), some with a side a rounding apart, each
+// followed by a copy moved and stretched, whose sides keep the order.
+TEST(UnionOfRectangles, ASectionReadOffAKeptOutlineIsTheOneTheWalkGives) {
+  const auto same_bits = [](const SectionGeometry& a, const SectionGeometry& b) {
+    if (a.polygons.size() != b.polygons.size()) return false;
+    const auto same_ring = [](const Ring& x, const Ring& y) {
+      return std::ranges::equal(x, y, [](const SectionPoint& p, const SectionPoint& q) {
+        return std::bit_cast<std::uint64_t>(p.u) == std::bit_cast<std::uint64_t>(q.u) &&
+               std::bit_cast<std::uint64_t>(p.v) == std::bit_cast<std::uint64_t>(q.v);
+      });
+    };
+    for (std::size_t k = 0; k < a.polygons.size(); ++k) {
+      const Polygon &p = a.polygons[k], &q = b.polygons[k];
+      if (!same_ring(p.outer, q.outer) || p.holes.size() != q.holes.size()) return false;
+      for (std::size_t h = 0; h < p.holes.size(); ++h) {
+        if (!same_ring(p.holes[h], q.holes[h])) return false;
+      }
+    }
+    return true;
+  };
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<int> count(1, 4), place(0, 6), size(-1, 5), rare(0, 9);
+  for (int trial = 0; trial < 1500; ++trial) {
+    std::vector<Rectangle> drawn;
+    for (int k = count(random); k-- > 0;) {
+      Rectangle r{double(place(random)), double(place(random)), double(size(random)),
+                  double(size(random))};
+      if (rare(random) == 0) r.u += 0x1p-50 * (r.u + 1);  // one rounding apart, or nearly
+      drawn.push_back(r);
+    }
+    std::vector<Rectangle> moved = drawn;
+    for (Rectangle& r : moved) r = {3 * r.u + 7, 2 * r.v - 5, 3 * r.width, 2 * r.height};
+    for (const std::vector<Rectangle>* rectangles : {&drawn, &moved}) {
+      const SectionGeometry here = union_of_rectangles(*rectangles);
+      SectionGeometry fresh;
+      std::thread([&] { fresh = union_of_rectangles(*rectangles); }).join();
+      ASSERT_TRUE(same_bits(here, fresh)) << "trial " << trial;
+    }
+  }
 }
 
 }  // namespace
