@@ -22,11 +22,16 @@ constexpr qsizetype kKeptTexts = 1000;
 
 }  // namespace
 
+void TextDelegate::use_font(const QFont& font) const {
+  if (font == font_) return;
+  texts_.clear();
+  font_ = font;
+  row_height_ = -1;
+}
+
 const QStaticText& TextDelegate::laid_out(const QString& text, const QFont& font) const {
-  if (font != font_ || texts_.size() >= kKeptTexts) {
-    texts_.clear();
-    font_ = font;
-  }
+  use_font(font);
+  if (texts_.size() >= kKeptTexts) texts_.clear();
   auto it = texts_.find(text);
   if (it == texts_.end()) {
     QStaticText laid(text);
@@ -74,9 +79,15 @@ QSize TextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
   QStyleOptionViewItem item = option;
   initStyleOption(&item, index);
   const QSizeF text = item.text.isEmpty() ? QSizeF() : laid_out(item.text, item.font).size();
-  const int margin = text_margin(item.widget);
-  return {static_cast<int>(std::ceil(text.width())) + 2 * margin,
-          std::max(static_cast<int>(std::ceil(text.height())), item.fontMetrics.height())};
+  // A row as high as the style makes it, asked once for the font (one line
+  // of it is as high whatever it says), and two pixels clear above and below
+  // the line: the Song face's characters fill their whole height.
+  use_font(item.font);
+  if (row_height_ < 0) {
+    row_height_ = std::max(QStyledItemDelegate::sizeHint(option, index).height(),
+                           item.fontMetrics.height() + 4);
+  }
+  return {static_cast<int>(std::ceil(text.width())) + 2 * text_margin(item.widget), row_height_};
 }
 
 }  // namespace kolbrant::app

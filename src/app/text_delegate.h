@@ -19,10 +19,12 @@ class TextDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
+  void use_font(const QFont& font) const;  // forgets what was laid out in another
   const QStaticText& laid_out(const QString& text, const QFont& font) const;
 
   mutable QHash<QString, QStaticText> texts_;
   mutable QFont font_;
+  mutable int row_height_ = -1;  // the style's, for one line in font_
 };
 
 }  // namespace kolbrant::app
