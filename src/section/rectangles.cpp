@@ -162,8 +162,8 @@ std::vector<std::uint32_t> parts_of(const Grid& grid, std::size_t cells) {
 // thousand times. The last few single outlines are kept by that order, as
 // the corners' position indices; a section whose sides fall in a kept order
 // is read off it, each corner at its own positions, as the walk would have
-// written them.
-constexpr std::size_t kKnownCorners = 24, kKnownOutlines = 4;
+// written them. Eight: a schedule of every template in turn keeps them all.
+constexpr std::size_t kKnownCorners = 24, kKnownOutlines = 8;
 struct KnownOutline {
   std::uint32_t count = 0;  // of rectangles; 0 for none kept
   // Along each axis the sides' slots in sorted order, and the distinct
