@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/evaluation.h"
 #include "procedure/compute.h"
@@ -43,6 +44,25 @@ void compute_with_log(benchmark::State& state, const Shape* shape, bool log_writ
 // the outline's properties.
 void evaluate_section(benchmark::State& state, const Shape* shape) {
   calculate(state, shape, false, [](const Shape& s, FieldStore& f) { return evaluate(s, f); });
+}
+
+// Every template in turn, as a schedule of mixed rows computes them, beside
+// the procedure alone in the same turn.
+template <typename Run>
+void in_turn(benchmark::State& state, Run run) {
+  std::vector<const Shape*> shapes(all_shapes().begin(), all_shapes().end());
+  std::vector<FieldStore> fresh;
+  for (const Shape* shape : shapes) {
+    fresh.push_back(fresh_fields(*shape));
+    fresh.back().log_writes(false);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    FieldStore f = fresh[k];
+    benchmark::DoNotOptimize(run(*shapes[k], f));
+    benchmark::DoNotOptimize(f);
+    k = k + 1 == shapes.size() ? 0 : k + 1;
+  }
 }
 
 // A wavy outline of 1,000 corners with ten round holes of 1,000 corners each,
@@ -140,6 +160,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Evaluate/" + std::string(shape->name)).c_str(), evaluate_section,
                                  shape);
   }
+  benchmark::RegisterBenchmark("EvaluateInTurn/all", [](benchmark::State& state) {
+    in_turn(state, [](const Shape& s, FieldStore& f) { return evaluate(s, f); });
+  });
+  benchmark::RegisterBenchmark("ComputeInTurn/all", [](benchmark::State& state) {
+    in_turn(state, [](const Shape& s, FieldStore& f) { return compute(s, f); });
+  });
   benchmark::RegisterBenchmark("PolygonProperties/1000x11", polygon_properties);
   benchmark::RegisterBenchmark("PolygonShoelaceFloor/1000x11", polygon_shoelace);
   benchmark::RegisterBenchmark("PolygonCheck/1000x11", polygon_check);

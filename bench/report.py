@@ -55,6 +55,8 @@ for shape in ["L", "T", "I", "channel", "Z", "cross"]:
 for shape in ["L", "T", "I", "channel", "Z", "cross"]:
     row(f"evaluate(), {shape}: Compute, geometry, properties", figures.get(f"Evaluate/{shape}"),
         figures.get(f"ComputeWithoutLog/{shape}"), "µs", 1000)
+row("evaluate(), every template in turn", figures.get("EvaluateInTurn/all"),
+    figures.get("ComputeInTurn/all"), "µs", 1000)
 properties = figures.get("PolygonProperties/1000x11")
 if properties is not None:
     row("properties, 1,000 corners and 10 holes of 1,000", properties,
