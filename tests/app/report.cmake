@@ -8,6 +8,7 @@ file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}")
 unset(ENV{DISPLAY})
 unset(ENV{QT_QPA_PLATFORM})
+unset(ENV{XDG_RUNTIME_DIR})  # as from cron or ssh: a success must still say nothing
 
 function(run expected_status)
   execute_process(COMMAND "${KOLBRANT}" --report ${ARGN}
