@@ -389,7 +389,7 @@ void ScheduleRow::compute_reinforcement(const ScheduleColumns& columns,
     if (k == static_cast<std::size_t>(RcKey::N) && columns.has_loads) continue;
     const std::string_view value = cell_at(*columns.reinforcement[k]);
     any = any || !trimmed(value).empty();
-    pairs_.push_back({columns.names[*columns.reinforcement[k]], value});
+    pairs_.push_back({columns.names[*columns.reinforcement[k]], value, static_cast<RcKey>(k)});
   }
   if (!any && loads_.empty()) return;  // a row without reinforcement
   ReadReinforcement read = read_reinforcement(pairs_);

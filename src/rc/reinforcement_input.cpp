@@ -347,19 +347,20 @@ ReadReinforcement read_reinforcement(std::span<const RcPair> pairs) {
   ReadReinforcement out;
   std::vector<RcKey> seen;
   for (const RcPair& pair : pairs) {
-    const RcKeyLookup lookup = rc_key_named(pair.key);
-    const std::string name = safe_text(pair.key);
-    if (!lookup.key) {
+    const std::optional<RcKey> key = pair.known ? pair.known : rc_key_named(pair.key).key;
+    if (!key) {
+      const std::string name = safe_text(pair.key);
       out.problems.push_back({std::nullopt, "“" + name + "”不是配筋与荷载的输入项。",
                               "\"" + name + "\" is no reinforcement or load input"});
       continue;
     }
-    if (std::ranges::find(seen, *lookup.key) != seen.end()) {
-      out.problems.push_back({lookup.key, name + " 重复给出。", name + " is given twice"});
+    if (std::ranges::find(seen, *key) != seen.end()) {
+      const std::string name = safe_text(pair.key);
+      out.problems.push_back({key, name + " 重复给出。", name + " is given twice"});
       continue;
     }
-    seen.push_back(*lookup.key);
-    if (auto p = read_value(*lookup.key, pair.key, pair.value, out.input)) {
+    seen.push_back(*key);
+    if (auto p = read_value(*key, pair.key, pair.value, out.input)) {
       out.problems.push_back(std::move(*p));
     }
   }

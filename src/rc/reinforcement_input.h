@@ -104,10 +104,13 @@ inline constexpr int kMostBars = 1000;
 // with its H. The first problem found.
 std::optional<ReinforcementProblem> check_together(const ReinforcementInput& input);
 
-// A key as written and its value, as a command line or a row gives them.
+// A key as written and its value, as a command line or a row gives them;
+// with the key it names where the caller knows it already (a schedule's
+// column, looked up once for every row).
 struct RcPair {
   std::string_view key;
   std::string_view value;
+  std::optional<RcKey> known = std::nullopt;
 };
 
 // Reads every pair, then checks them together: the input, and every problem

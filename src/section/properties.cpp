@@ -41,9 +41,12 @@ struct SecondSums {
   // The corners' offsets farthest from the centroid each way, 0 the least.
   double left = 0, right = 0, bottom = 0, top = 0;
 };
+// The extreme fibres only of an outer ring (`outer`): a hole lies inside.
+template <bool outer>
 SecondSums second_sums(const Ring& ring, SectionPoint c) {
   SecondSums s;
   if (ring.size() < 3) {  // no area, but corners all the same
+    if constexpr (!outer) return s;
     for (const SectionPoint& corner : ring) {
       s.left = std::min(s.left, corner.u - c.u);
       s.right = std::max(s.right, corner.u - c.u);
@@ -66,10 +69,12 @@ SecondSums second_sums(const Ring& ring, SectionPoint c) {
     s.vv12_terms += std::abs(vv);
     s.uu12_terms += std::abs(uu);
     s.uv24_terms += std::abs(uv);
-    s.left = std::min(s.left, qu);
-    s.right = std::max(s.right, qu);
-    s.bottom = std::min(s.bottom, qv);
-    s.top = std::max(s.top, qv);
+    if constexpr (outer) {
+      s.left = std::min(s.left, qu);
+      s.right = std::max(s.right, qu);
+      s.bottom = std::min(s.bottom, qv);
+      s.top = std::max(s.top, qv);
+    }
     pu = qu;
     pv = qv;
   }
@@ -174,7 +179,8 @@ SectionProperties section_properties(const SectionGeometry& geometry) {
   double left = 0, right = 0, bottom = 0, top = 0;
   for (const Polygon& polygon : geometry.polygons) {
     for (std::size_t h = 0; h <= polygon.holes.size(); ++h) {
-      const SecondSums s = second_sums(h == 0 ? polygon.outer : polygon.holes[h - 1], c);
+      const SecondSums s = h == 0 ? second_sums<true>(polygon.outer, c)
+                                  : second_sums<false>(polygon.holes[h - 1], c);
       const double k = sign(s.area2, h > 0);
       vv12 += k * s.vv12;
       uu12 += k * s.uu12;
