@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace kolbrant {
 
@@ -163,9 +164,14 @@ void CsvWriter::cell(std::string_view text) {
   const auto needs_quotes = [](char c) {
     return c == ',' || c == '\t' || c == '"' || c == '\r' || c == '\n';
   };
-  // A cell that begins with a byte-order mark is quoted too: at the start of a
-  // file a reader would take the bare mark for the file's own and drop it.
-  if (std::none_of(text.begin(), text.end(), needs_quotes) && !text.starts_with(kByteOrderMark)) {
+  // The first cell of the output is quoted too when it begins with a
+  // byte-order mark: there a reader would take the bare mark for the file's
+  // own and drop it. Anywhere else the mark is text like any other, written
+  // as it is, so that a cell keeps its bytes whichever encoding the file is
+  // read in.
+  const bool first = std::exchange(first_cell_, false);
+  if (std::none_of(text.begin(), text.end(), needs_quotes) &&
+      !(first && text.starts_with(kByteOrderMark))) {
     plain_cell(text);
     return;
   }
@@ -181,6 +187,7 @@ void CsvWriter::cell(std::string_view text) {
 }
 
 void CsvWriter::plain_cell(std::string_view text) {
+  first_cell_ = false;
   start_cell();
   row_ += text;
 }

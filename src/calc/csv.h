@@ -116,6 +116,7 @@ class CsvWriter {
   char delimiter_;
   std::string row_;  // written whole, one stream operation per row
   bool row_started_ = false;
+  bool first_cell_ = true;  // of the whole output
 };
 
 }  // namespace kolbrant

@@ -218,14 +218,23 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsItAndReadsBackUnchanged) {
 }
 
 TEST(CsvWriter, FirstCellBeginningWithAByteOrderMarkSurvivesTheRoundTrip) {
-  // Bare at the start of a file, the mark would be read as the file's own.
+  // Bare at the start of a file, the mark would be read as the file's own;
+  // anywhere else it is written as it is, the same bytes whichever encoding
+  // the file is then read in (a quoted cell in one and a bare one in the
+  // other, a computed file would not compute to itself).
   std::ostringstream out;
   CsvWriter writer(out, "\n");
   writer.cell("\xEF\xBB\xBFid");
-  writer.cell("shape");
+  writer.cell("\xEF\xBB\xBFl0");
   writer.end_row();
-  EXPECT_EQ(out.str(), "\"\xEF\xBB\xBFid\",shape\n");
-  EXPECT_EQ(records_of(out.str()), (Records{{"\xEF\xBB\xBFid", "shape"}}));
+  writer.cell("\xEF\xBB\xBFKZ1");
+  writer.cell("L");
+  writer.end_row();
+  EXPECT_EQ(out.str(),
+            "\"\xEF\xBB\xBFid\",\xEF\xBB\xBFl0\n"
+            "\xEF\xBB\xBFKZ1,L\n");
+  EXPECT_EQ(records_of(out.str()),
+            (Records{{"\xEF\xBB\xBFid", "\xEF\xBB\xBFl0"}, {"\xEF\xBB\xBFKZ1", "L"}}));
 }
 
 }  // namespace
