@@ -370,7 +370,7 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
     Buffer<unsigned char, kPositions * kPositions> corner_u_buffer, corner_v_buffer;
     unsigned char* const corner_u = corner_u_buffer.take(left);
     unsigned char* const corner_v = corner_v_buffer.take(left);
-    std::size_t last_kept = 0;
+    std::size_t last_kept = 0, rings = 0;
     for (std::uint32_t start = 0, start_i = 0, start_j = 0; left > 0; ++start) {
       if (ways[start] != 0 && used[start] == 0) {
         std::uint32_t at = start, i = start_i, j = start_j;
@@ -389,11 +389,13 @@ SectionGeometry union_of_rectangles(std::span<const Rectangle> rectangles) {
         } while (at != start);
         add_ring_of(Ring(points, points + kept), start, kWayOf[ways[start]]);
         last_kept = kept;
+        ++rings;
       }
       if (++start_i == nu) start_i = 0, ++start_j;
     }
-    if (count <= kFew && geometry.polygons.size() == 1 && geometry.polygons[0].holes.empty() &&
-        last_kept <= kKnownCorners) {
+    // One ring walked, and it is the one polygon, without holes.
+    if (count <= kFew && rings == 1 && geometry.polygons.size() == 1 &&
+        geometry.polygons[0].holes.empty() && last_kept <= kKnownCorners) {
       KnownOutline known;
       known.count = count;
       for (std::uint32_t k = 0; k < 2 * count; ++k) {
