@@ -34,10 +34,13 @@ bool is_hole_column(std::string_view name) {
 }  // namespace
 
 std::string corner_file_text(const PolygonTexts& texts) {
-  std::string header = "shape,outline", row = "polygon," + quoted(texts.outline);
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "…" + a.
+  std::string header = "shape,outline", row = "polygon,";
+  row += quoted(texts.outline);
   for (std::size_t k = 0; k < texts.holes.size(); ++k) {
     header += ",hole" + std::to_string(k + 1);
-    row += "," + quoted(texts.holes[k]);
+    row += ',';
+    row += quoted(texts.holes[k]);
   }
   return header + "\n" + row + "\n";
 }

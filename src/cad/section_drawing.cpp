@@ -49,8 +49,10 @@ drawing::Box append(const drawing::SectionDrawing& d, Drawing& out, std::vector<
     in_dimension[dim.text] = true;
     const drawing::Text& t = d.texts[dim.text];
     Block picture{"*D" + std::to_string(++dimension_count), true, {}};
+    // Made in place: GCC 12 warns wrongly (-Wmaybe-uninitialized) on moving
+    // a variant made for the push.
     for (const drawing::Line& l : dim.lines)
-      picture.entities.push_back(Segment{l.layer, l.from, l.to});
+      picture.entities.emplace_back(std::in_place_type<Segment>, Segment{l.layer, l.from, l.to});
     picture.entities.push_back(
         Label{t.layer, t.box.centre(), t.height, t.vertical ? 90.0 : 0.0, t.text});
     into.push_back(LinearDimension{Layer::Dimensions, picture.name, dim.first, dim.second,

@@ -37,7 +37,15 @@ std::string number(double v) {
   return {buffer.data(), end};
 }
 
-std::string point(SectionPoint p) { return "(" + number(p.u) + ", " + number(p.v) + ")"; }
+std::string point(SectionPoint p) {
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "(" + a + …
+  std::string s(1, '(');
+  s += number(p.u);
+  s += ", ";
+  s += number(p.v);
+  s += ')';
+  return s;
+}
 
 BandsProblem problem(BandsFault fault, std::string chinese, std::string english) {
   return {fault, std::move(chinese), std::move(english)};
