@@ -2,12 +2,17 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace kolbrant::rc_text {
 
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 }  // namespace
 
@@ -45,6 +50,18 @@ std::string folded(std::string_view text) {
 
 std::string number(double v, int digits) {
   std::array<char, 32> buffer;
+  // A whole number of at most `digits` digits (an axial force, a cover, a
+  // count) is its own text in the general form: written as the integer it
+  // is, without the general form's rounding search. Not -0, which keeps its
+  // sign there.
+  const double limit = digits >= 1 && digits <= 15 ? kPowersOfTen[digits] : 0;
+  if (v > -limit && v < limit && !(v == 0 && std::signbit(v))) {
+    const auto whole = static_cast<std::int64_t>(v);
+    if (static_cast<double>(whole) == v) {
+      return {buffer.data(),
+              std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole).ptr};
+    }
+  }
   const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
                                  std::chars_format::general, digits)
                        .ptr;

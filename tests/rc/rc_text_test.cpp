@@ -1,0 +1,60 @@
+// The numbers of the reinforcement's findings: the general form with a given
+// number of significant digits, whole numbers written without its search.
+#include "rc/rc_text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace kolbrant {
+namespace {
+
+std::string general(double v, int digits) {
+  std::array<char, 32> buffer;
+  char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                            std::chars_format::general, digits)
+                  .ptr;
+  return {buffer.data(), end};
+}
+
+// Every text the same as the general form's: whole numbers at the edges of
+// the digits given (where the general form turns to an exponent), -0, halves
+// and fractions, and numbers drawn at random of every kind.
+TEST(RcTextNumber, IsTheGeneralFormForEveryNumber) {
+  const double edges[] = {0.0, -0.0, 1,       -1,     9,      10,      99,
+                          999, 1000, 99999,   100000, 999999, 1000000, 1234567,
+                          0.5, 2.5,  -2.5,    1e15,   -1e15,  1e16,    999999999999999.0,
+                          40,  1109, 7689.96, 0.0055, 1e-5,   -0.1,    123456.5};
+  for (int digits = 1; digits <= 17; ++digits) {
+    for (double v : edges) {
+      EXPECT_EQ(rc_text::number(v, digits), general(v, digits)) << v << " to " << digits;
+    }
+  }
+  std::mt19937_64 random(20261213);
+  for (int k = 0; k < 200000; ++k) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    double v = 0;
+    switch (random() % 3) {
+      case 0:  // whole, of every size
+        v = std::trunc(
+            std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 60) - 50));
+        break;
+      case 1:  // a few binary places
+        v = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+            static_cast<double>(1 << (random() % 12));
+        break;
+      default:
+        v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 60);
+    }
+    if (random() & 1) v = -v;
+    ASSERT_EQ(rc_text::number(v, digits), general(v, digits)) << v << " to " << digits;
+  }
+}
+
+}  // namespace
+}  // namespace kolbrant
