@@ -270,15 +270,6 @@ double bar_area(std::span<const Bar> bars) {
 namespace {
 
 std::string mm(double v) { return rc_text::number(v, 6); }
-std::string point(SectionPoint p) {
-  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "(" + a + …
-  std::string s(1, '(');
-  s += mm(p.u);
-  s += ", ";
-  s += mm(p.v);
-  s += ')';
-  return s;
-}
 std::string count(double v) { return rc_text::number(v, 10); }
 
 }  // namespace
@@ -307,7 +298,7 @@ std::string chinese_text(const BarRefusal& r, std::string_view key) {
            " 个角，每个角须有一根，至少需要 " + count(r.limit) + " 根。";
       break;
     case BarFault::TooNarrow:
-      s += "自 " + point(r.at) + " 起的边长 " + mm(r.value) +
+      s += "自 " + point_text(r.at) + " 起的边长 " + mm(r.value) +
            " mm，不足以在距相邻两边 as = " + mm(r.limit) + " mm 处布置钢筋。";
       break;
     case BarFault::TooManyForFaces:
@@ -315,17 +306,17 @@ std::string chinese_text(const BarRefusal& r, std::string_view key) {
            count(r.limit) + " 根而不重叠。";
       break;
     case BarFault::Outside:
-      s += bar + "（" + point(r.at) + " mm）位于混凝土之外。";
+      s += bar + "（" + point_text(r.at) + " mm）位于混凝土之外。";
       break;
     case BarFault::InHole:
-      s += bar + "（" + point(r.at) + " mm）位于孔洞之内。";
+      s += bar + "（" + point_text(r.at) + " mm）位于孔洞之内。";
       break;
     case BarFault::TooCloseToFace:
-      s += bar + "（" + point(r.at) + " mm）距截面边缘 " + mm(r.value) + " mm，小于其半径 " +
+      s += bar + "（" + point_text(r.at) + " mm）距截面边缘 " + mm(r.value) + " mm，小于其半径 " +
            mm(r.limit) + " mm。";
       break;
     case BarFault::Overlap:
-      s += bar + "（" + point(r.at) + " mm）与第 " + count(static_cast<double>(r.other)) +
+      s += bar + "（" + point_text(r.at) + " mm）与第 " + count(static_cast<double>(r.other)) +
            " 根钢筋重叠：圆心相距 " + mm(r.value) + " mm，小于 " + mm(r.limit) + " mm。";
       break;
   }
@@ -358,7 +349,7 @@ std::string english_text(const BarRefusal& r, std::string_view key) {
            count(r.limit) + " corners, one bar each, so at least " + count(r.limit) + " are needed";
       break;
     case BarFault::TooNarrow:
-      s += "the face from " + point(r.at) + " mm is " + mm(r.value) +
+      s += "the face from " + point_text(r.at) + " mm is " + mm(r.value) +
            " mm long, too short for bars at as = " + mm(r.limit) + " mm from both its neighbours";
       break;
     case BarFault::TooManyForFaces:
@@ -366,18 +357,19 @@ std::string english_text(const BarRefusal& r, std::string_view key) {
            " mm do not fit: the faces take at most " + count(r.limit) + " without overlaps";
       break;
     case BarFault::Outside:
-      s += bar + " at " + point(r.at) + " mm lies outside the concrete";
+      s += bar + " at " + point_text(r.at) + " mm lies outside the concrete";
       break;
     case BarFault::InHole:
-      s += bar + " at " + point(r.at) + " mm lies in a hole";
+      s += bar + " at " + point_text(r.at) + " mm lies in a hole";
       break;
     case BarFault::TooCloseToFace:
-      s += bar + " at " + point(r.at) + " mm is " + mm(r.value) +
+      s += bar + " at " + point_text(r.at) + " mm is " + mm(r.value) +
            " mm from a face, less than its radius " + mm(r.limit) + " mm";
       break;
     case BarFault::Overlap:
-      s += bar + " at " + point(r.at) + " mm overlaps bar " + count(static_cast<double>(r.other)) +
-           ": their centres are " + mm(r.value) + " mm apart, less than " + mm(r.limit) + " mm";
+      s += bar + " at " + point_text(r.at) + " mm overlaps bar " +
+           count(static_cast<double>(r.other)) + ": their centres are " + mm(r.value) +
+           " mm apart, less than " + mm(r.limit) + " mm";
       break;
   }
   return s;

@@ -1,8 +1,6 @@
 #include "section/bands.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -27,24 +25,6 @@ double snapped(const std::vector<double>& grid, double v) {
   auto at = std::ranges::upper_bound(grid, v);
   if (at != grid.begin()) --at;
   return *at;
-}
-
-std::string number(double v) {
-  std::array<char, 32> buffer;
-  const auto end =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::general, 6)
-          .ptr;
-  return {buffer.data(), end};
-}
-
-std::string point(SectionPoint p) {
-  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "(" + a + …
-  std::string s(1, '(');
-  s += number(p.u);
-  s += ", ";
-  s += number(p.v);
-  s += ')';
-  return s;
 }
 
 BandsProblem problem(BandsFault fault, std::string chinese, std::string english) {
@@ -152,9 +132,9 @@ std::variant<OutlineBands, BandsProblem> bands_of(const SectionGeometry& geometr
     if (a.u != b.u && a.v != b.v) {
       const SectionPoint from = outer[i], to = outer[(i + 1) % outer.size()];
       return problem(BandsFault::SkewedEdge,
-                     "外轮廓从 " + point(from) + " 到 " + point(to) +
+                     "外轮廓从 " + point_text(from) + " 到 " + point_text(to) +
                          " 的边既不水平也不竖直（倒角或斜边），不能分解为直肢",
-                     "the outline's edge from " + point(from) + " to " + point(to) +
+                     "the outline's edge from " + point_text(from) + " to " + point_text(to) +
                          " is neither horizontal nor vertical (a chamfer or a sloping edge): "
                          "no straight bands");
     }

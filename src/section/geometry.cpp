@@ -1,6 +1,8 @@
 #include "section/geometry.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +88,26 @@ Bounds bounds_of(const SectionGeometry& geometry) {
   Bounds box;
   for (const Polygon& polygon : geometry.polygons) box.add(polygon.outer);
   return box;
+}
+
+namespace {
+std::string number_text(double v) {
+  std::array<char, 32> buffer;
+  const auto end =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::general, 6)
+          .ptr;
+  return {buffer.data(), end};
+}
+}  // namespace
+
+std::string point_text(SectionPoint p) {
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "(" + a + …
+  std::string s(1, '(');
+  s += number_text(p.u);
+  s += ", ";
+  s += number_text(p.v);
+  s += ')';
+  return s;
 }
 
 }  // namespace kolbrant

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kolbrant {
@@ -69,5 +70,9 @@ struct Bounds {
 
 // The box around every outer ring of the geometry (holes and bars lie inside).
 Bounds bounds_of(const SectionGeometry& geometry);
+
+// A point as messages name it, "(u, v)", each to six significant digits in
+// the general form (600, 212.5, 1e+06).
+std::string point_text(SectionPoint p);
 
 }  // namespace kolbrant
