@@ -108,6 +108,93 @@ bool nearer_than(const Polygon& polygon, SectionPoint p, double limit2) {
                              [&](const Ring& hole) { return nearer_than(hole, p, limit2); });
 }
 
+// An edge of a ring as the bar checks take it, from the ring's point before
+// to its point: every bar is tried against every edge, so what depends on the
+// edge alone is worked out once.
+struct CheckedEdge {
+  SectionPoint a, b, ab;
+  double l2;
+  double min_u, max_u, min_v, max_v;
+};
+
+void edges_of(const Ring& ring, std::vector<CheckedEdge>& edges) {
+  edges.clear();
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const SectionPoint a = ring[j], b = ring[i], ab = minus(b, a);
+    edges.push_back({a, b, ab, dot(ab, ab), std::min(a.u, b.u), std::max(a.u, b.u),
+                     std::min(a.v, b.v), std::max(a.v, b.v)});
+  }
+}
+
+// As `inside` of the geometry, over the edges.
+bool inside(std::span<const CheckedEdge> edges, SectionPoint p) {
+  bool in = false;
+  for (const CheckedEdge& e : edges) {
+    if ((e.a.v > p.v) != (e.b.v > p.v)) {
+      const double u = e.a.u + (p.v - e.a.v) / (e.b.v - e.a.v) * (e.b.u - e.a.u);
+      if (p.u < u) in = !in;
+    }
+  }
+  return in;
+}
+
+// As `nearer_than` of a ring, over the edges. An edge whose box lies `reach`
+// (twice the distance asked) away in u or in v is passed over: the distance
+// to it is at least that far, whatever the rounding of the exact test.
+bool nearer_than(std::span<const CheckedEdge> edges, SectionPoint p, double limit2, double reach) {
+  for (const CheckedEdge& e : edges) {
+    if (p.u <= e.min_u - reach || p.u >= e.max_u + reach || p.v <= e.min_v - reach ||
+        p.v >= e.max_v + reach) {
+      continue;
+    }
+    const SectionPoint ap = minus(p, e.a);
+    const double along = dot(ap, e.ab);
+    if (along <= 0) {
+      if (dot(ap, ap) < limit2) return true;
+    } else if (along >= e.l2) {
+      const SectionPoint bp = minus(p, e.b);
+      if (dot(bp, bp) < limit2) return true;
+    } else {
+      const double across = cross(ap, e.ab);
+      if (across * across < limit2 * e.l2) return true;
+    }
+  }
+  return false;
+}
+
+// Whether bars in a section of one piece pass every check of `check_bars`:
+// the same tests, with the edges prepared once. A schedule checks the bars of
+// every row, and nearly all pass; a fault is then found again, and described,
+// by the checks one by one.
+bool all_clear(const Polygon& piece, std::span<const Bar> bars) {
+  thread_local std::vector<CheckedEdge> outer;
+  thread_local std::vector<std::vector<CheckedEdge>> holes;
+  edges_of(piece.outer, outer);
+  holes.resize(piece.holes.size());
+  for (std::size_t h = 0; h < holes.size(); ++h) edges_of(piece.holes[h], holes[h]);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const Bar& bar = bars[i];
+    if (!finite(bar.centre) || !std::isfinite(bar.diameter) || !(bar.diameter > 0)) return false;
+    if (!inside(outer, bar.centre)) return false;
+    for (const auto& hole : holes) {
+      if (inside(hole, bar.centre)) return false;
+    }
+    const double radius = bar.diameter / 2;
+    const double least = radius * (1 - kTie);
+    const double limit2 = least * least, reach = 2 * least;
+    if (nearer_than(outer, bar.centre, limit2, reach)) return false;
+    for (const auto& hole : holes) {
+      if (nearer_than(hole, bar.centre, limit2, reach)) return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      const SectionPoint between = minus(bar.centre, bars[j].centre);
+      const double least_apart = (radius + bars[j].diameter / 2) * (1 - kTie);
+      if (dot(between, between) < least_apart * least_apart) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 SectionPoint drawing_origin(const SectionGeometry& geometry) {
@@ -135,7 +222,6 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
                       .limit = d / 2 * kMmPerM,
                       .diameter = d * kMmPerM};
   }
-  const SectionPoint origin = drawing_origin(geometry);
   // Kept from call to call: a schedule lays out bars for every row.
   thread_local std::vector<SectionPoint> points, corners;
   thread_local std::vector<Face> faces;
@@ -156,7 +242,7 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
     const double meet = 1 + dot(n1, n2);  // 1 + cos of the turn: 0 where the outline doubles back
     if (!(meet > kTie)) {
       return BarRefusal{.fault = BarFault::TooNarrow,
-                        .at = in_mm(at, origin),
+                        .at = in_mm(at, drawing_origin(geometry)),
                         .value = 0,
                         .limit = cover * kMmPerM};
     }
@@ -169,7 +255,7 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
     const SectionPoint face = minus(corners[(i + 1) % m], corners[i]);
     if (!(dot(along, face) > 0)) {  // the corner bars cross over: the face is too short
       return BarRefusal{.fault = BarFault::TooNarrow,
-                        .at = in_mm(corners[i], origin),
+                        .at = in_mm(corners[i], drawing_origin(geometry)),
                         .value = length(face) * kMmPerM,
                         .limit = cover * kMmPerM};
     }
@@ -213,6 +299,9 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
 }
 
 std::optional<BarRefusal> check_bars(const SectionGeometry& geometry, std::span<const Bar> bars) {
+  if (geometry.polygons.size() == 1 && all_clear(geometry.polygons.front(), bars)) {
+    return std::nullopt;
+  }
   const SectionPoint origin = drawing_origin(geometry);
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
