@@ -412,7 +412,7 @@ void ScheduleRow::compute_reinforcement(const ScheduleColumns& columns,
   findings_.clear();
   for (const AxialFinding& f : r.findings) {
     if (!findings_.empty()) findings_ += "; ";
-    findings_ += english_text(f);
+    append_english_text(findings_, f);
   }
   const auto bars_column = columns.reinforcement[static_cast<std::size_t>(RcKey::Bars)];
   // Both arms views: a std::string and a literal would make a temporary string.

@@ -196,41 +196,90 @@ std::string chinese_text(const AxialFinding& f) {
   return {};
 }
 
-std::string english_text(const AxialFinding& f) {
+void append_english_text(std::string& out, const AxialFinding& f) {
+  // Appended piece by piece: a schedule writes these for every row.
+  const auto ratio = [&](double v) { rc_text::append_number(out, v, 3); };
+  const auto kn = [&](double v) { rc_text::append_number(out, v, 6); };
   switch (f.check) {
     case AxialCheck::MinimumRatio:
-      return "rho=" + ratio(f.value) + (f.holds ? "%>=" : "%<") + ratio(f.limit) +
-             "% (GB 50010 Table 8.5.1)";
+      out += "rho=";
+      ratio(f.value);
+      out += f.holds ? "%>=" : "%<";
+      ratio(f.limit);
+      out += "% (GB 50010 Table 8.5.1)";
+      return;
     case AxialCheck::NoMinimumRatio:
-      return "no rho_min: the row of 300 and 335 MPa bars (GB 50010 Table 8.5.1) is not tabulated";
+      out += "no rho_min: the row of 300 and 335 MPa bars (GB 50010 Table 8.5.1) is not tabulated";
+      return;
     case AxialCheck::MaximumRatio:
-      return "rho=" + ratio(f.value) + (f.holds ? "%<=" : "%>") + ratio(f.limit) +
-             "% (GB 50010 9.3.1)";
+      out += "rho=";
+      ratio(f.value);
+      out += f.holds ? "%<=" : "%>";
+      ratio(f.limit);
+      out += "% (GB 50010 9.3.1)";
+      return;
     case AxialCheck::AxialRatio:
-      return "muN=" + ratio(f.value) + (f.holds ? "<=" : ">") + ratio(f.limit) + " (user's limit)";
+      out += "muN=";
+      ratio(f.value);
+      out += f.holds ? "<=" : ">";
+      ratio(f.limit);
+      out += " (user's limit)";
+      return;
     case AxialCheck::Capacity:
-      return "N=" + kn(f.value) + (f.holds ? "<=" : ">") + "Nu=" + kn(f.limit) +
-             " kN (GB 50010 6.2.15)";
+      out += "N=";
+      kn(f.value);
+      out += f.holds ? "<=" : ">";
+      out += "Nu=";
+      kn(f.limit);
+      out += " kN (GB 50010 6.2.15)";
+      return;
     case AxialCheck::NetArea:
-      return "rho>" + ratio(f.limit) + "%: Nu with A-As' (GB 50010 6.2.15)";
+      out += "rho>";
+      ratio(f.limit);
+      out += "%: Nu with A-As' (GB 50010 6.2.15)";
+      return;
     case AxialCheck::UserMuNLimit:
-      return "muN limit " + ratio(f.value) + " is the user's (JGJ 149 Table 6.2.2 not tabulated)";
+      out += "muN limit ";
+      ratio(f.value);
+      out += " is the user's (JGJ 149 Table 6.2.2 not tabulated)";
+      return;
     case AxialCheck::NoMuNLimit:
-      return "no muN limit: JGJ 149 Table 6.2.2 is not tabulated; give muN_limit";
+      out += "no muN limit: JGJ 149 Table 6.2.2 is not tabulated; give muN_limit";
+      return;
     case AxialCheck::UserFyC:
-      return "fy'=" + kn(f.value) + " MPa in Nu is the user's";
+      out += "fy'=";
+      kn(f.value);
+      out += " MPa in Nu is the user's";
+      return;
     case AxialCheck::NoAxialFyC:
-      return "no Nu: fy' of 500 MPa bars in axially loaded members is not tabulated; give fyc";
+      out += "no Nu: fy' of 500 MPa bars in axially loaded members is not tabulated; give fyc";
+      return;
     case AxialCheck::BeyondTable:
-      return "l0/i=" + ratio(f.value) + ">" + ratio(f.limit) +
-             ": beyond GB 50010 Table 6.2.15, no phi";
+      out += "l0/i=";
+      ratio(f.value);
+      out += ">";
+      ratio(f.limit);
+      out += ": beyond GB 50010 Table 6.2.15, no phi";
+      return;
     case AxialCheck::LengthFromHeight:
-      return "l0=" + rc_text::number(f.limit, 3) + "*H=" + kn(f.value) +
-             " mm (GB 50010 Table 6.2.20-2)";
+      out += "l0=";
+      ratio(f.limit);
+      out += "*H=";
+      kn(f.value);
+      out += " mm (GB 50010 Table 6.2.20-2)";
+      return;
     case AxialCheck::DefaultCover:
-      return "as=" + kn(f.value) + " mm by default";
+      out += "as=";
+      kn(f.value);
+      out += " mm by default";
+      return;
   }
-  return {};
+}
+
+std::string english_text(const AxialFinding& f) {
+  std::string out;
+  append_english_text(out, f);
+  return out;
 }
 
 }  // namespace kolbrant

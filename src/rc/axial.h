@@ -208,5 +208,6 @@ std::string chinese_text(const AxialFinding& f);
 // The finding in English, for the command line and a schedule's cell:
 // "rho=0.45%<0.55% (GB 50010 8.5.1)".
 std::string english_text(const AxialFinding& f);
+void append_english_text(std::string& out, const AxialFinding& f);
 
 }  // namespace kolbrant

@@ -48,7 +48,62 @@ std::string folded(std::string_view text) {
   return out.substr(begin, end - begin);
 }
 
-std::string number(double v, int digits) {
+namespace {
+
+// The general form of a number whose plain writing has at most `digits` ≤ 6
+// significant digits and no exponent, found by scaling it to a whole number
+// of `digits` digits: false where that could round otherwise than the exact
+// value does (near a half, near a power of ten) or the form would need an
+// exponent, for the general writing to decide. The scaled number is off from
+// the exact one by less than 10⁻¹⁰ of a unit, far inside the margins.
+bool append_plain(std::string& out, double v, int digits) {
+  constexpr int kMostDigits = 6;
+  constexpr double kMargin = 1e-6;
+  if (digits < 1 || digits > kMostDigits || !std::isfinite(v) || v == 0) return false;
+  const double magnitude = v < 0 ? -v : v;
+  int exponent = 0;  // of the leading digit
+  if (magnitude >= 1) {
+    while (exponent < digits && magnitude >= kPowersOfTen[exponent + 1]) ++exponent;
+    if (exponent >= digits) return false;  // the exponent form
+  } else {
+    exponent = -1;
+    while (exponent >= -4 && magnitude * kPowersOfTen[-exponent] < 1) --exponent;
+    if (exponent < -4) return false;  // the exponent form
+  }
+  const double scaled = magnitude * kPowersOfTen[digits - 1 - exponent];
+  const double low = kPowersOfTen[digits - 1], high = kPowersOfTen[digits];
+  if (!(scaled >= low + kMargin && scaled < high - 0.5 - kMargin)) return false;
+  const auto whole = static_cast<std::int64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);
+  if (fraction > 0.5 - kMargin && fraction < 0.5 + kMargin) return false;
+  std::int64_t rounded = fraction > 0.5 ? whole + 1 : whole;
+
+  std::array<char, 8> written;  // the digits, most significant first
+  for (int k = digits - 1; k >= 0; --k) {
+    written[static_cast<std::size_t>(k)] = static_cast<char>('0' + rounded % 10);
+    rounded /= 10;
+  }
+  int kept = digits;  // without the trailing zeros of the fraction
+  const int whole_digits = exponent >= 0 ? exponent + 1 : 0;
+  while (kept > whole_digits && written[static_cast<std::size_t>(kept - 1)] == '0') --kept;
+  if (v < 0) out += '-';
+  if (exponent >= 0) {
+    out.append(written.data(), static_cast<std::size_t>(whole_digits));
+    if (kept > whole_digits) {
+      out += '.';
+      out.append(written.data() + whole_digits, static_cast<std::size_t>(kept - whole_digits));
+    }
+  } else {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(written.data(), static_cast<std::size_t>(kept));
+  }
+  return true;
+}
+
+}  // namespace
+
+void append_number(std::string& out, double v, int digits) {
   std::array<char, 32> buffer;
   // A whole number of at most `digits` digits (an axial force, a cover, a
   // count) is its own text in the general form: written as the integer it
@@ -58,14 +113,21 @@ std::string number(double v, int digits) {
   if (v > -limit && v < limit && !(v == 0 && std::signbit(v))) {
     const auto whole = static_cast<std::int64_t>(v);
     if (static_cast<double>(whole) == v) {
-      return {buffer.data(),
-              std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole).ptr};
+      out.append(buffer.data(),
+                 std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole).ptr);
+      return;
     }
   }
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                 std::chars_format::general, digits)
-                       .ptr;
-  return {buffer.data(), end};
+  if (append_plain(out, v, digits)) return;
+  out.append(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                          std::chars_format::general, digits)
+                                .ptr);
+}
+
+std::string number(double v, int digits) {
+  std::string out;
+  append_number(out, v, digits);
+  return out;
 }
 
 }  // namespace kolbrant::rc_text

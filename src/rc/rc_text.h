@@ -17,4 +17,7 @@ std::string folded(std::string_view text);
 // one would need more.
 std::string number(double v, int digits = 6);
 
+// The same text appended to `out`.
+void append_number(std::string& out, double v, int digits = 6);
+
 }  // namespace kolbrant::rc_text

@@ -24,12 +24,15 @@ std::string general(double v, int digits) {
 
 // Every text the same as the general form's: whole numbers at the edges of
 // the digits given (where the general form turns to an exponent), -0, halves
-// and fractions, and numbers drawn at random of every kind.
+// and fractions, decimals that round near a half or a power of ten, and
+// numbers drawn at random of every kind.
 TEST(RcTextNumber, IsTheGeneralFormForEveryNumber) {
-  const double edges[] = {0.0, -0.0, 1,       -1,     9,      10,      99,
-                          999, 1000, 99999,   100000, 999999, 1000000, 1234567,
-                          0.5, 2.5,  -2.5,    1e15,   -1e15,  1e16,    999999999999999.0,
-                          40,  1109, 7689.96, 0.0055, 1e-5,   -0.1,    123456.5};
+  const double edges[] = {0.0, -0.0, 1, -1, 9, 10, 99, 999, 1000, 99999, 100000, 999999, 1000000,
+                          1234567, 0.5, 2.5, -2.5, 1e15, -1e15, 1e16, 999999999999999.0, 40, 1109,
+                          7689.96, 0.0055, 1e-5, -0.1, 123456.5,
+                          // halves and near-halves in decimal, and the edges of the plain form
+                          0.125, 0.375, 9.995, 99.95, 2.675, 1.0005, 0.00099995, 0.0001,
+                          0.000099999, 999.5, 999.49999999, 9.9999995, 0.55, 1.1036814};
   for (int digits = 1; digits <= 17; ++digits) {
     for (double v : edges) {
       EXPECT_EQ(rc_text::number(v, digits), general(v, digits)) << v << " to " << digits;
@@ -39,7 +42,7 @@ TEST(RcTextNumber, IsTheGeneralFormForEveryNumber) {
   for (int k = 0; k < 200000; ++k) {
     const int digits = 1 + static_cast<int>(random() % 17);
     double v = 0;
-    switch (random() % 3) {
+    switch (random() % 4) {
       case 0:  // whole, of every size
         v = std::trunc(
             std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 60) - 50));
@@ -47,6 +50,10 @@ TEST(RcTextNumber, IsTheGeneralFormForEveryNumber) {
       case 1:  // a few binary places
         v = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
             static_cast<double>(1 << (random() % 12));
+        break;
+      case 2:  // a decimal of a few places, where ties and near-ties lie
+        v = static_cast<double>(random() % 10000000) /
+            std::pow(10.0, static_cast<double>(random() % 12));
         break;
       default:
         v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 60);
