@@ -9,7 +9,8 @@
 namespace kolbrant {
 
 const ConcreteGrade* concrete_grade(std::string_view typed) {
-  const std::string text = rc_text::folded(typed);
+  std::string storage;
+  const std::string_view text = rc_text::folded(typed, storage);
   for (const ConcreteGrade& grade : kConcreteGrades) {
     if (same_ignoring_case(grade.name, text)) return &grade;
   }
@@ -29,7 +30,8 @@ ConcreteLaw concrete_law(const ConcreteGrade& grade) {
 StressBlock stress_block(const ConcreteGrade& grade) { return {grade.alpha1, grade.beta1}; }
 
 const SteelGrade* steel_grade(std::string_view typed) {
-  const std::string text = rc_text::folded(typed);
+  std::string storage;
+  const std::string_view text = rc_text::folded(typed, storage);
   for (const SteelGrade& grade : kSteelGrades) {
     if (same_ignoring_case(grade.name, text)) return &grade;
   }

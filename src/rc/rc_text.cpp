@@ -1,5 +1,6 @@
 #include "rc/rc_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,17 @@ constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 }  // namespace
+
+std::string_view folded(std::string_view text, std::string& storage) {
+  // ASCII needs no folding, only the blanks cut off: nothing is copied.
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+  }
+  storage = folded(text);
+  return storage;
+}
 
 std::string folded(std::string_view text) {
   std::string out;

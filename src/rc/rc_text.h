@@ -12,6 +12,10 @@ namespace kolbrant::rc_text {
 // Other characters pass unchanged.
 std::string folded(std::string_view text);
 
+// The same, as a view of `text` where folding changes nothing but the blanks
+// around, else of `storage`, which then holds the folded text.
+std::string_view folded(std::string_view text, std::string& storage);
+
 // A number for a message, locale-independent and short ("40", "0.55", "41.6"):
 // at most `digits` significant digits, the exponent form only where the plain
 // one would need more.

@@ -1,6 +1,7 @@
 #include "rc/reinforcement_input.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <variant>
 
@@ -94,11 +95,11 @@ std::string_view trimmed(std::string_view s) {
 }
 
 std::optional<ReinforcementProblem> read_rule(std::string_view written, std::string_view typed,
-                                              const std::string& text, ReinforcementInput& input) {
+                                              std::string_view text, ReinforcementInput& input) {
   const auto bad = [&](std::string_view chinese, std::string_view english) {
     return problem(RcKey::Bars, written, typed, chinese, english);
   };
-  if (text.find('+') != std::string::npos) {
+  if (text.find('+') != std::string_view::npos) {
     return bad("含有不同直径的几组钢筋，布筋规则只布置一种直径：请逐根给出钢筋（u,v,d;…）。",
                "holds groups of different diameters; the layout rule places one diameter: give "
                "the bars as a list (u,v,d;…)");
@@ -116,8 +117,11 @@ std::optional<ReinforcementProblem> read_rule(std::string_view written, std::str
                "u,v,d;…");
   }
   rest = trimmed(rest.substr(separator->size()));
-  if (count_text.size() > 4 || std::stoi(std::string(count_text)) < 1 ||
-      std::stoi(std::string(count_text)) > kMostBars) {
+  int count = 0;
+  if (count_text.size() <= 4) {
+    std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
+  }
+  if (count < 1 || count > kMostBars) {
     return bad("的根数应为 1 至 " + std::to_string(kMostBars) + " 的整数。",
                "must have a count of 1 to " + std::to_string(kMostBars) + " bars");
   }
@@ -127,13 +131,13 @@ std::optional<ReinforcementProblem> read_rule(std::string_view written, std::str
     return bad("的直径应为大于 0 的有限数（mm）。",
                "must have a diameter in mm that is a finite number above 0");
   }
-  input.rule = BarCount{std::stoi(std::string(count_text)), std::get<double>(read)};
+  input.rule = BarCount{count, std::get<double>(read)};
   input.bar_list.clear();
   return std::nullopt;
 }
 
 std::optional<ReinforcementProblem> read_list(std::string_view written, std::string_view typed,
-                                              const std::string& text, ReinforcementInput& input) {
+                                              std::string_view text, ReinforcementInput& input) {
   std::vector<ListedBar> bars;
   std::string_view rest = text;
   std::size_t entry = 0;
@@ -185,7 +189,7 @@ std::optional<ReinforcementProblem> read_list(std::string_view written, std::str
 
 // The value of a key that takes one of a few words.
 template <typename Value, std::size_t Size>
-std::optional<Value> word(const std::string& text,
+std::optional<Value> word(std::string_view text,
                           const std::array<std::pair<std::string_view, Value>, Size>& words) {
   for (const auto& [w, v] : words) {
     if (same_ignoring_case(w, text)) return v;
@@ -250,7 +254,8 @@ RcKeyLookup rc_key_named(std::string_view typed) {
 
 std::optional<ReinforcementProblem> read_value(RcKey key, std::string_view written,
                                                std::string_view typed, ReinforcementInput& input) {
-  const std::string text = rc_text::folded(typed);
+  std::string storage;
+  const std::string_view text = rc_text::folded(typed, storage);
   if (text.empty()) return std::nullopt;
   const auto number = [&](std::optional<double>& into) -> std::optional<ReinforcementProblem> {
     auto v = positive(key, written, text);
@@ -278,7 +283,7 @@ std::optional<ReinforcementProblem> read_value(RcKey key, std::string_view writt
       }
       return std::nullopt;
     case RcKey::Bars:
-      if (text.find(',') != std::string::npos || text.find(';') != std::string::npos) {
+      if (text.find(',') != std::string_view::npos || text.find(';') != std::string_view::npos) {
         return read_list(written, typed, text, input);
       }
       return read_rule(written, typed, text, input);
@@ -345,7 +350,7 @@ std::optional<ReinforcementProblem> check_together(const ReinforcementInput& inp
 
 ReadReinforcement read_reinforcement(std::span<const RcPair> pairs) {
   ReadReinforcement out;
-  std::vector<RcKey> seen;
+  std::array<bool, kRcKeys.size()> seen{};
   for (const RcPair& pair : pairs) {
     const std::optional<RcKey> key = pair.known ? pair.known : rc_key_named(pair.key).key;
     if (!key) {
@@ -354,12 +359,12 @@ ReadReinforcement read_reinforcement(std::span<const RcPair> pairs) {
                               "\"" + name + "\" is no reinforcement or load input"});
       continue;
     }
-    if (std::ranges::find(seen, *key) != seen.end()) {
+    if (seen[static_cast<std::size_t>(*key)]) {
       const std::string name = safe_text(pair.key);
       out.problems.push_back({key, name + " 重复给出。", name + " is given twice"});
       continue;
     }
-    seen.push_back(*key);
+    seen[static_cast<std::size_t>(*key)] = true;
     if (auto p = read_value(*key, pair.key, pair.value, out.input)) {
       out.problems.push_back(std::move(*p));
     }
