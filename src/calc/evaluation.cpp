@@ -39,7 +39,9 @@ Evaluation evaluate(const Shape& shape, FieldStore& fields) {
   if (!e.outcome.millimetres) return e;
   e.flaws = flaws(shape, *e.outcome.millimetres);
   if (e.outcome.ok() && e.flaws.empty()) {
-    e.properties = properties_of(shape.geometry(*e.outcome.metres));
+    SectionGeometry geometry = shape.geometry(*e.outcome.metres);
+    e.properties = properties_of(geometry);
+    if (e.properties) e.geometry = std::move(geometry);
     e.checks = check_jgj149(shape, *e.outcome.millimetres);
   }
   return e;

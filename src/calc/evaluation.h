@@ -78,6 +78,8 @@ struct Evaluation {
   std::vector<Flaw> flaws;  // empty when an input is no number
   // From the geometry, only for a real section of area, and then all finite.
   std::optional<SectionProperties> properties;
+  // The geometry in metres they are of, kept for what is built on it (bars).
+  std::optional<SectionGeometry> geometry;
   // The JGJ 149 checks of the legs, for a computed section whose inputs have
   // no flaws.
   std::optional<Jgj149Checks> checks;

@@ -7,7 +7,8 @@ namespace kolbrant {
 
 std::optional<SectionConcrete> concrete_of(const Shape& shape, const Evaluation& e) {
   if (!e.ok() || !e.properties || !e.outcome.metres) return std::nullopt;
-  return SectionConcrete{shape.geometry(*e.outcome.metres), *e.properties};
+  return SectionConcrete{e.geometry ? *e.geometry : shape.geometry(*e.outcome.metres),
+                         *e.properties};
 }
 
 namespace {
