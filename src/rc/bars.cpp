@@ -48,8 +48,8 @@ void corners_of(const Ring& ring, std::vector<SectionPoint>& points,
   corners.clear();
   const std::size_t n = points.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const SectionPoint e1 = minus(points[i], points[(i + n - 1) % n]);
-    const SectionPoint e2 = minus(points[(i + 1) % n], points[i]);
+    const SectionPoint e1 = minus(points[i], points[i == 0 ? n - 1 : i - 1]);
+    const SectionPoint e2 = minus(points[i + 1 == n ? 0 : i + 1], points[i]);
     const double turn = cross(e1, e2);
     const bool straight_on =
         turn * turn <= kTie * kTie * (dot(e1, e1) * dot(e2, e2)) && dot(e1, e2) > 0;
@@ -67,6 +67,7 @@ struct Face {
   SectionPoint from, to;  // the corner bars' centres
   double length;          // between them
   int between = 0;        // bars placed between them
+  double spacing = 0;     // were one more placed between them
 };
 
 // The bars a face can take between its corner bars, their centres at least
@@ -126,40 +127,41 @@ void edges_of(const Ring& ring, std::vector<CheckedEdge>& edges) {
   }
 }
 
-// As `inside` of the geometry, over the edges.
-bool inside(std::span<const CheckedEdge> edges, SectionPoint p) {
-  bool in = false;
+// Whether a point is inside the ring of the edges (as `inside` of the
+// geometry) and comes nearer to none of them than √limit2 (as `nearer_than`
+// of a ring), in one pass that stops at the first edge too near. An edge
+// whose box lies `reach` (twice that distance) away in u or in v is passed
+// over for the distance: it is at least that far, whatever the rounding of
+// the exact test.
+struct Placement {
+  bool inside, near;
+};
+
+Placement placement(std::span<const CheckedEdge> edges, SectionPoint p, double limit2,
+                    double reach) {
+  Placement found{false, false};
   for (const CheckedEdge& e : edges) {
+    // Beyond the edge's v range by `reach` the ray to the right cannot cross
+    // it either: a crossing needs min_v <= v < max_v, also where the sums round.
+    if (p.v < e.min_v - reach || p.v > e.max_v + reach) continue;
     if ((e.a.v > p.v) != (e.b.v > p.v)) {
       const double u = e.a.u + (p.v - e.a.v) / (e.b.v - e.a.v) * (e.b.u - e.a.u);
-      if (p.u < u) in = !in;
+      if (p.u < u) found.inside = !found.inside;
     }
-  }
-  return in;
-}
-
-// As `nearer_than` of a ring, over the edges. An edge whose box lies `reach`
-// (twice the distance asked) away in u or in v is passed over: the distance
-// to it is at least that far, whatever the rounding of the exact test.
-bool nearer_than(std::span<const CheckedEdge> edges, SectionPoint p, double limit2, double reach) {
-  for (const CheckedEdge& e : edges) {
-    if (p.u <= e.min_u - reach || p.u >= e.max_u + reach || p.v <= e.min_v - reach ||
-        p.v >= e.max_v + reach) {
-      continue;
-    }
+    if (p.u < e.min_u - reach || p.u > e.max_u + reach) continue;
     const SectionPoint ap = minus(p, e.a);
     const double along = dot(ap, e.ab);
     if (along <= 0) {
-      if (dot(ap, ap) < limit2) return true;
+      if (dot(ap, ap) < limit2) return {found.inside, true};
     } else if (along >= e.l2) {
       const SectionPoint bp = minus(p, e.b);
-      if (dot(bp, bp) < limit2) return true;
+      if (dot(bp, bp) < limit2) return {found.inside, true};
     } else {
       const double across = cross(ap, e.ab);
-      if (across * across < limit2 * e.l2) return true;
+      if (across * across < limit2 * e.l2) return {found.inside, true};
     }
   }
-  return false;
+  return found;
 }
 
 // Whether bars in a section of one piece pass every check of `check_bars`:
@@ -172,22 +174,37 @@ bool all_clear(const Polygon& piece, std::span<const Bar> bars) {
   edges_of(piece.outer, outer);
   holes.resize(piece.holes.size());
   for (std::size_t h = 0; h < holes.size(); ++h) edges_of(piece.holes[h], holes[h]);
+  bool one_diameter = true;
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
     if (!finite(bar.centre) || !std::isfinite(bar.diameter) || !(bar.diameter > 0)) return false;
-    if (!inside(outer, bar.centre)) return false;
-    for (const auto& hole : holes) {
-      if (inside(hole, bar.centre)) return false;
-    }
+    one_diameter = one_diameter && bar.diameter == bars.front().diameter;
     const double radius = bar.diameter / 2;
     const double least = radius * (1 - kTie);
     const double limit2 = least * least, reach = 2 * least;
-    if (nearer_than(outer, bar.centre, limit2, reach)) return false;
+    const Placement in_outer = placement(outer, bar.centre, limit2, reach);
+    if (!in_outer.inside || in_outer.near) return false;
     for (const auto& hole : holes) {
-      if (nearer_than(hole, bar.centre, limit2, reach)) return false;
+      const Placement in_hole = placement(hole, bar.centre, limit2, reach);
+      if (in_hole.inside || in_hole.near) return false;
     }
+  }
+  if (one_diameter && !bars.empty()) {  // one least distance for every pair
+    const double radius = bars.front().diameter / 2;
+    const double least_apart = (radius + bars.front().diameter / 2) * (1 - kTie);
+    const double least2 = least_apart * least_apart;
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        const SectionPoint between = minus(bars[i].centre, bars[j].centre);
+        if (dot(between, between) < least2) return false;
+      }
+    }
+    return true;
+  }
+  for (std::size_t i = 1; i < bars.size(); ++i) {
+    const double radius = bars[i].diameter / 2;
     for (std::size_t j = 0; j < i; ++j) {
-      const SectionPoint between = minus(bar.centre, bars[j].centre);
+      const SectionPoint between = minus(bars[i].centre, bars[j].centre);
       const double least_apart = (radius + bars[j].diameter / 2) * (1 - kTie);
       if (dot(between, between) < least_apart * least_apart) return false;
     }
@@ -223,7 +240,7 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
                       .diameter = d * kMmPerM};
   }
   // Kept from call to call: a schedule lays out bars for every row.
-  thread_local std::vector<SectionPoint> points, corners;
+  thread_local std::vector<SectionPoint> points, corners, normals;
   thread_local std::vector<Face> faces;
   corners_of(geometry.polygons.front().outer, points, corners);
   const std::size_t m = corners.size();
@@ -232,13 +249,16 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
                       .value = static_cast<double>(rule.count),
                       .limit = static_cast<double>(m)};
   }
+  const auto next = [m](std::size_t i) { return i + 1 == m ? 0 : i + 1; };
 
-  // Each corner's bar where the two faces, moved inwards by `cover`, meet.
+  // Each corner's bar where the two faces, moved inwards by `cover`, meet;
+  // normals[i] is that of the face from corner i to the next.
+  normals.resize(m);
+  for (std::size_t i = 0; i < m; ++i) normals[i] = inward_normal(corners[i], corners[next(i)]);
   faces.assign(m, Face{});
   for (std::size_t i = 0; i < m; ++i) {
-    const SectionPoint before = corners[(i + m - 1) % m], at = corners[i],
-                       after = corners[(i + 1) % m];
-    const SectionPoint n1 = inward_normal(before, at), n2 = inward_normal(at, after);
+    const SectionPoint at = corners[i];
+    const SectionPoint n1 = normals[i == 0 ? m - 1 : i - 1], n2 = normals[i];
     const double meet = 1 + dot(n1, n2);  // 1 + cos of the turn: 0 where the outline doubles back
     if (!(meet > kTie)) {
       return BarRefusal{.fault = BarFault::TooNarrow,
@@ -250,9 +270,9 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
   }
   for (std::size_t i = 0; i < m; ++i) {
     Face& f = faces[i];
-    f.to = faces[(i + 1) % m].from;
+    f.to = faces[next(i)].from;
     const SectionPoint along = minus(f.to, f.from);
-    const SectionPoint face = minus(corners[(i + 1) % m], corners[i]);
+    const SectionPoint face = minus(corners[next(i)], corners[i]);
     if (!(dot(along, face) > 0)) {  // the corner bars cross over: the face is too short
       return BarRefusal{.fault = BarFault::TooNarrow,
                         .at = in_mm(corners[i], drawing_origin(geometry)),
@@ -260,6 +280,7 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
                         .limit = cover * kMmPerM};
     }
     f.length = length(along);
+    f.spacing = f.length / 2;  // with one bar between its corner bars
   }
 
   // The other bars one by one to the face left with the widest spacing.
@@ -267,10 +288,9 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
     Face* best = nullptr;
     double widest = 0;
     for (Face& f : faces) {
-      const double spacing = f.length / (f.between + 2);
-      if (best == nullptr || spacing > widest * (1 + kTie)) {
+      if (best == nullptr || f.spacing > widest * (1 + kTie)) {
         best = &f;
-        widest = spacing;
+        widest = f.spacing;
       }
     }
     if (widest < d * (1 - kTie)) {  // bars that just touch still fit
@@ -282,6 +302,7 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
                         .diameter = d * kMmPerM};
     }
     ++best->between;
+    best->spacing = best->length / (best->between + 2);
   }
 
   bars.reserve(static_cast<std::size_t>(rule.count));
