@@ -20,14 +20,6 @@ std::optional<Field> field_named(std::string_view name) {
   return std::nullopt;
 }
 
-namespace {
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char p, char q) { return lower(p) == lower(q); });
-}
-
 std::optional<Field> input_named(std::string_view typed) {
   for (Field f : kAllFields) {
     if (is_input(f) && same_ignoring_case(name(f), typed)) return f;

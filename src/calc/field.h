@@ -29,7 +29,14 @@ std::optional<Field> field_named(std::string_view name);
 std::optional<Field> input_named(std::string_view typed);
 
 // Equal but for the case of Latin letters.
-bool same_ignoring_case(std::string_view a, std::string_view b);
+inline bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char p = a[i], q = b[i];
+    if (p != q && ((p | 0x20) != (q | 0x20) || (p | 0x20) < 'a' || (p | 0x20) > 'z')) return false;
+  }
+  return true;
+}
 
 // The dimension a field holds after the input step ("L1" for TL1), or "" for
 // a result field.
