@@ -68,6 +68,13 @@ std::size_t valid_utf8(const char* text, std::size_t n, bool at_end, bool& inval
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;
+      // A schedule is mostly ASCII, even in Chinese: its runs eight bytes at a time.
+      std::uint64_t eight;
+      while (i + sizeof eight <= n) {
+        std::memcpy(&eight, p + i, sizeof eight);
+        if ((eight & 0x8080808080808080U) != 0) break;
+        i += sizeof eight;
+      }
       continue;
     }
     std::size_t length;
