@@ -157,6 +157,24 @@ TEST(TextDecoder, BytesOutsideTheEncodingAreRefusedWithTheirLine) {
   }
 }
 
+// UTF-8 is checked a word of ASCII at a time: a byte beyond ASCII at any
+// place in the word, or after it, is still seen where it stands.
+TEST(TextDecoder, AsciiRunsOfEveryLengthEndAtTheFirstByteBeyondAscii) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string ascii(length, 'a');
+    const std::string marked = "\xEF\xBB\xBF" + kShiUtf8 + "\n";
+    EXPECT_EQ(decode(marked + ascii + kShiUtf8 + ascii).text,
+              kShiUtf8 + "\n" + ascii + kShiUtf8 + ascii)
+        << length;
+    try {
+      decode(marked + ascii + "\xFF" + ascii);
+      ADD_FAILURE() << length << " accepted";
+    } catch (const EncodingError& e) {
+      EXPECT_EQ(e.line, 2) << length;
+    }
+  }
+}
+
 TEST(TextDecoder, AReadErrorComesAfterTheTextReadBeforeIt) {
   testing::FailingSource source("shape\n" + kShiGbk + "\n", std::errc::io_error, 3);
   TextDecoder decoder(&source);
