@@ -111,44 +111,42 @@ bool nearer_than(const Polygon& polygon, SectionPoint p, double limit2) {
 
 // An edge of a ring as the bar checks take it, from the ring's point before
 // to its point: every bar is tried against every edge, so what depends on the
-// edge alone is worked out once.
+// edge alone is worked out once. Its box is grown by a reach of at least
+// twice the greatest distance a bar must keep from it: a bar beyond the grown
+// box is that far from the edge, whatever the rounding of the exact test.
 struct CheckedEdge {
   SectionPoint a, b, ab;
   double l2;
-  double min_u, max_u, min_v, max_v;
+  double low_u, high_u, low_v, high_v;  // the box, grown
 };
 
-void edges_of(const Ring& ring, std::vector<CheckedEdge>& edges) {
+void edges_of(const Ring& ring, double reach, std::vector<CheckedEdge>& edges) {
   edges.clear();
   for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
     const SectionPoint a = ring[j], b = ring[i], ab = minus(b, a);
-    edges.push_back({a, b, ab, dot(ab, ab), std::min(a.u, b.u), std::max(a.u, b.u),
-                     std::min(a.v, b.v), std::max(a.v, b.v)});
+    edges.push_back({a, b, ab, dot(ab, ab), std::min(a.u, b.u) - reach, std::max(a.u, b.u) + reach,
+                     std::min(a.v, b.v) - reach, std::max(a.v, b.v) + reach});
   }
 }
 
 // Whether a point is inside the ring of the edges (as `inside` of the
 // geometry) and comes nearer to none of them than √limit2 (as `nearer_than`
-// of a ring), in one pass that stops at the first edge too near. An edge
-// whose box lies `reach` (twice that distance) away in u or in v is passed
-// over for the distance: it is at least that far, whatever the rounding of
-// the exact test.
+// of a ring), in one pass that stops at the first edge too near.
 struct Placement {
   bool inside, near;
 };
 
-Placement placement(std::span<const CheckedEdge> edges, SectionPoint p, double limit2,
-                    double reach) {
+Placement placement(std::span<const CheckedEdge> edges, SectionPoint p, double limit2) {
   Placement found{false, false};
   for (const CheckedEdge& e : edges) {
-    // Beyond the edge's v range by `reach` the ray to the right cannot cross
-    // it either: a crossing needs min_v <= v < max_v, also where the sums round.
-    if (p.v < e.min_v - reach || p.v > e.max_v + reach) continue;
+    // Beyond the grown v range the ray to the right cannot cross the edge
+    // either: a crossing needs min_v <= v < max_v, also where the sums round.
+    if (p.v < e.low_v || p.v > e.high_v) continue;
     if ((e.a.v > p.v) != (e.b.v > p.v)) {
       const double u = e.a.u + (p.v - e.a.v) / (e.b.v - e.a.v) * (e.b.u - e.a.u);
       if (p.u < u) found.inside = !found.inside;
     }
-    if (p.u < e.min_u - reach || p.u > e.max_u + reach) continue;
+    if (p.u < e.low_u || p.u > e.high_u) continue;
     const SectionPoint ap = minus(p, e.a);
     const double along = dot(ap, e.ab);
     if (along <= 0) {
@@ -164,43 +162,58 @@ Placement placement(std::span<const CheckedEdge> edges, SectionPoint p, double l
   return found;
 }
 
+// Whether two bars of one diameter overlap, each pair tried as `check_bars`
+// tries it: the bars taken in order of u, a pair only while their u lie less
+// than the least distance apart (further apart in u, the distance is more).
+bool overlap_of_one_diameter(std::span<const Bar> bars) {
+  const double radius = bars.front().diameter / 2;
+  const double least_apart = (radius + bars.front().diameter / 2) * (1 - kTie);
+  const double least2 = least_apart * least_apart;
+  thread_local std::vector<SectionPoint> centres;
+  centres.clear();
+  for (const Bar& bar : bars) centres.push_back(bar.centre);
+  std::ranges::sort(centres, {}, &SectionPoint::u);
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    for (std::size_t j = i + 1; j < centres.size() && centres[j].u - centres[i].u < least_apart;
+         ++j) {
+      const SectionPoint between = minus(centres[j], centres[i]);
+      if (dot(between, between) < least2) return true;
+    }
+  }
+  return false;
+}
+
 // Whether bars in a section of one piece pass every check of `check_bars`:
 // the same tests, with the edges prepared once. A schedule checks the bars of
 // every row, and nearly all pass; a fault is then found again, and described,
 // by the checks one by one.
 bool all_clear(const Polygon& piece, std::span<const Bar> bars) {
-  thread_local std::vector<CheckedEdge> outer;
-  thread_local std::vector<std::vector<CheckedEdge>> holes;
-  edges_of(piece.outer, outer);
-  holes.resize(piece.holes.size());
-  for (std::size_t h = 0; h < holes.size(); ++h) edges_of(piece.holes[h], holes[h]);
+  if (bars.empty()) return true;
   bool one_diameter = true;
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    const Bar& bar = bars[i];
+  double widest = 0;
+  for (const Bar& bar : bars) {
     if (!finite(bar.centre) || !std::isfinite(bar.diameter) || !(bar.diameter > 0)) return false;
     one_diameter = one_diameter && bar.diameter == bars.front().diameter;
+    widest = std::max(widest, bar.diameter);
+  }
+  const double reach = 2 * (widest / 2 * (1 - kTie));
+  thread_local std::vector<CheckedEdge> outer;
+  thread_local std::vector<std::vector<CheckedEdge>> holes;
+  edges_of(piece.outer, reach, outer);
+  holes.resize(piece.holes.size());
+  for (std::size_t h = 0; h < holes.size(); ++h) edges_of(piece.holes[h], reach, holes[h]);
+  for (const Bar& bar : bars) {
     const double radius = bar.diameter / 2;
     const double least = radius * (1 - kTie);
-    const double limit2 = least * least, reach = 2 * least;
-    const Placement in_outer = placement(outer, bar.centre, limit2, reach);
+    const double limit2 = least * least;
+    const Placement in_outer = placement(outer, bar.centre, limit2);
     if (!in_outer.inside || in_outer.near) return false;
     for (const auto& hole : holes) {
-      const Placement in_hole = placement(hole, bar.centre, limit2, reach);
+      const Placement in_hole = placement(hole, bar.centre, limit2);
       if (in_hole.inside || in_hole.near) return false;
     }
   }
-  if (one_diameter && !bars.empty()) {  // one least distance for every pair
-    const double radius = bars.front().diameter / 2;
-    const double least_apart = (radius + bars.front().diameter / 2) * (1 - kTie);
-    const double least2 = least_apart * least_apart;
-    for (std::size_t i = 1; i < bars.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        const SectionPoint between = minus(bars[i].centre, bars[j].centre);
-        if (dot(between, between) < least2) return false;
-      }
-    }
-    return true;
-  }
+  if (one_diameter) return !overlap_of_one_diameter(bars);
   for (std::size_t i = 1; i < bars.size(); ++i) {
     const double radius = bars[i].diameter / 2;
     for (std::size_t j = 0; j < i; ++j) {
