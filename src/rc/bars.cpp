@@ -34,31 +34,48 @@ SectionPoint inward_normal(SectionPoint a, SectionPoint b) {
 }
 
 // The corners of a ring, counter-clockwise from its lowest, leftmost corner:
-// repeated points and points where the outline runs straight on left out.
+// repeated points and points where the outline runs straight on left out. A
+// checked outline (counter-clockwise, nothing repeated) is read where it
+// stands; any other is copied in that form first. The walk starts at the
+// lowest, leftmost point, a corner but where the outline turns too little.
 void corners_of(const Ring& ring, std::vector<SectionPoint>& points,
                 std::vector<SectionPoint>& corners) {
-  points.clear();
   const bool clockwise = signed_area(ring) < 0;
-  for (std::size_t k = 0; k < ring.size(); ++k) {
-    const SectionPoint p = clockwise ? ring[ring.size() - 1 - k] : ring[k];
-    if (points.empty() || !(p == points.back())) points.push_back(p);
+  bool repeats = !ring.empty() && ring.back() == ring.front();
+  for (std::size_t k = 1; k < ring.size() && !repeats; ++k) repeats = ring[k] == ring[k - 1];
+  std::span<const SectionPoint> walk = ring;
+  if (clockwise || repeats) {
+    points.clear();
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+      const SectionPoint p = clockwise ? ring[ring.size() - 1 - k] : ring[k];
+      if (points.empty() || !(p == points.back())) points.push_back(p);
+    }
+    while (points.size() > 1 && points.back() == points.front()) points.pop_back();
+    walk = points;
   }
-  while (points.size() > 1 && points.back() == points.front()) points.pop_back();
 
   corners.clear();
-  const std::size_t n = points.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const SectionPoint e1 = minus(points[i], points[i == 0 ? n - 1 : i - 1]);
-    const SectionPoint e2 = minus(points[i + 1 == n ? 0 : i + 1], points[i]);
+  const std::size_t n = walk.size();
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const SectionPoint a = walk[i], b = walk[first];
+    if (a.v < b.v || (a.v == b.v && a.u < b.u)) first = i;
+  }
+  for (std::size_t k = 0, i = first; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
+    const SectionPoint e1 = minus(walk[i], walk[i == 0 ? n - 1 : i - 1]);
+    const SectionPoint e2 = minus(walk[i + 1 == n ? 0 : i + 1], walk[i]);
     const double turn = cross(e1, e2);
     const bool straight_on =
         turn * turn <= kTie * kTie * (dot(e1, e1) * dot(e2, e2)) && dot(e1, e2) > 0;
-    if (!straight_on) corners.push_back(points[i]);
+    if (!straight_on) corners.push_back(walk[i]);
   }
-  const auto first = std::ranges::min_element(corners, [](SectionPoint a, SectionPoint b) {
+  if (corners.empty() || corners.front() == walk[first]) return;
+  // The lowest point lies where the outline runs all but straight on: the
+  // lowest, leftmost of the corners goes first.
+  const auto lowest = std::ranges::min_element(corners, [](SectionPoint a, SectionPoint b) {
     return a.v < b.v || (a.v == b.v && a.u < b.u);
   });
-  std::rotate(corners.begin(), first,
+  std::rotate(corners.begin(), lowest,
               corners.end());  // not ranges::rotate: clang with this standard library refuses it
 }
 
