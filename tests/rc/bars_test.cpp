@@ -222,6 +222,29 @@ TEST(Rule, StraightOnPointsAreNoCorners) {
   EXPECT_FALSE(lay_out_bars(geometry_of(dotted), {4, kDiameter}, kCover, four));
 }
 
+// The bars start at the lowest, leftmost corner and run counter-clockwise
+// however the outline is written: clockwise, from another corner, or with its
+// lowest point where the outline all but runs straight on (no corner).
+TEST(Rule, BarsStartAtTheLowestLeftmostCornerHoweverTheOutlineIsWritten) {
+  const Ring plain = {{0, 0}, {0.4, 0}, {0.4, 0.4}, {0, 0.4}};
+  const Ring written[] = {
+      {{0.4, 0.4}, {0.4, 0}, {0, 0}, {0, 0.4}},                    // clockwise
+      {{0.4, 0.4}, {0, 0.4}, {0, 0}, {0.4, 0}},                    // from the upper right
+      {{0, 1e-13}, {0.2, 0}, {0.4, 1e-13}, {0.4, 0.4}, {0, 0.4}},  // a lowest point in a face
+  };
+  std::vector<Bar> expected;
+  ASSERT_FALSE(lay_out_bars(geometry_of(plain), {8, kDiameter}, kCover, expected));
+  for (const Ring& ring : written) {
+    std::vector<Bar> bars;
+    ASSERT_FALSE(lay_out_bars(geometry_of(ring), {8, kDiameter}, kCover, bars));
+    ASSERT_EQ(bars.size(), expected.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_NEAR(bars[i].centre.u, expected[i].centre.u, 1e-12) << i;
+      EXPECT_NEAR(bars[i].centre.v, expected[i].centre.v, 1e-12) << i;
+    }
+  }
+}
+
 // A sloped face: the corner bars still lie `as` from both faces.
 TEST(Rule, SlopedFacesKeepTheCover) {
   const Ring trapezium = {{0, 0}, {0.6, 0}, {0.45, 0.4}, {0.15, 0.4}};
