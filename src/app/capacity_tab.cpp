@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/load_table_commands.h"
+#include "app/text_colour.h"
 
 namespace kolbrant::app {
 
@@ -122,7 +123,7 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
   auto* hint = new QLabel(
       QStringLiteral("每行一组荷载：N 受压为正；可从表格软件粘贴（Ctrl+V，带或不带表头）。"), this);
   hint->setWordWrap(true);
-  hint->setStyleSheet(QStringLiteral("color: #505050;"));
+  set_text_colour(hint, kHintColour);
   buttons->addWidget(hint, 1);
 
   summary_ = new QLabel(this);
@@ -131,7 +132,7 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("capacity_message"));
   message_->setWordWrap(true);
-  message_->setStyleSheet(QStringLiteral("color: #b00000;"));
+  set_text_colour(message_, kWrongColour);
 
   contour_ = new CapacityPlot(&paint_contour, this);
   contour_->setObjectName(QStringLiteral("contour"));

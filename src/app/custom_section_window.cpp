@@ -41,6 +41,7 @@
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "app/section_sheet.h"
+#include "app/text_colour.h"
 #include "app/whole_file.h"
 #include "cad/dxf_export.h"
 #include "calc/details.h"
@@ -440,7 +441,11 @@ void CustomSectionWindow::evaluate() {
     section_ = evaluate_custom(name_, std::move(typed), std::get<PolygonTexts>(texts));
   }
 
-  message_->setStyleSheet(blank || section_.ok() ? QString() : QStringLiteral("color: #b00000"));
+  if (blank || section_.ok()) {
+    clear_text_colour(message_);
+  } else {
+    set_text_colour(message_, kWrongColour);
+  }
   message_->setText(section_.ok() ? QString() : section_.problem);
   preview_->set_section(&section_);
   static_cast<PropertyTable*>(properties_->model())
@@ -612,13 +617,13 @@ void CustomSectionWindow::take_chosen_loops() {
   }
   const auto made = cad::section_from_loops(loops, chosen);
   if (const auto* why = std::get_if<cad::DxfMessage>(&made)) {
-    message_->setStyleSheet(QStringLiteral("color: #b00000"));
+    set_text_colour(message_, kWrongColour);
     message_->setText(QStringLiteral("所选的环不构成截面：") + qs(why->chinese));
     return;
   }
   const cad::ImportedSection& section = std::get<cad::ImportedSection>(made);
   if (section.geometry.polygons.size() != 1) {
-    message_->setStyleSheet(QStringLiteral("color: #b00000"));
+    set_text_colour(message_, kWrongColour);
     message_->setText(
         QStringLiteral("所选的环构成 %1 块互不相连的截面：只能选一个外轮廓及其中的孔。")
             .arg(section.geometry.polygons.size()));

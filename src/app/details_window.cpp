@@ -1,5 +1,7 @@
 #include "app/details_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +14,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
@@ -22,6 +25,7 @@
 #include "app/qs.h"
 #include "app/reinforcement_tabs.h"
 #include "app/save_dialog.h"
+#include "app/text_colour.h"
 #include "app/text_delegate.h"
 #include "cad/dxf_export.h"
 
@@ -132,11 +136,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
   message_->setWordWrap(true);
-  // Red through the palette, the colour of the failing findings; no style
-  // sheet in the window.
-  QPalette red = message_->palette();
-  red.setColor(QPalette::WindowText, kFails);
-  message_->setPalette(red);
+  set_text_colour(message_, kFails);  // the colour of the failing findings
 
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("findings"));
@@ -254,6 +254,19 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
 }
 
 void DetailsWindow::add_tab(QWidget* tab, const QString& title) { tabs_->addTab(tab, title); }
+
+void DetailsWindow::make_room_for_tabs() {
+  // Pages built when first opened are wider than the table: rather than take
+  // their width from the drawing beside them, the window widens by what they
+  // need, once they are laid out and know it.
+  const int before = tabs_->width();
+  QTimer::singleShot(0, this, [this, before] {
+    const int extra = tabs_->minimumSizeHint().width() - before;
+    if (extra <= 0 || !isVisible()) return;
+    const int room = screen() ? screen()->availableGeometry().width() : width() + extra;
+    resize(std::min(width() + extra, std::max(width(), room)), height());
+  });
+}
 
 void DetailsWindow::add_panel(QWidget* panel) { layout_->addWidget(panel); }
 

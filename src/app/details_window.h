@@ -73,6 +73,9 @@ class DetailsWindow : public QWidget {
 
   // A tab beside the properties table (the tab bar shows from the second tab on).
   void add_tab(QWidget* tab, const QString& title);
+  // When a tab's contents are built: the window grows by the width they need
+  // beyond the tabs' present width, as far as the screen allows.
+  void make_room_for_tabs();
   // A panel under the findings.
   void add_panel(QWidget* panel);
   // A page after the first of the calculation sheet; with `present`, only

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/qs.h"
+#include "app/text_colour.h"
 #include "rc/materials.h"
 
 namespace kolbrant::app {
@@ -172,13 +173,13 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
                           this);
   note->setObjectName(QStringLiteral("muN_note"));
   note->setWordWrap(true);
-  note->setStyleSheet(QStringLiteral("color: #505050;"));
+  set_text_colour(note, kHintColour);
   form->addWidget(note, kNoteRow, 0, 1, 4);
 
   problems_label_ = new QLabel(this);
   problems_label_->setObjectName(QStringLiteral("rc_problems"));
   problems_label_->setWordWrap(true);
-  problems_label_->setStyleSheet(QStringLiteral("color: #b00000;"));
+  set_text_colour(problems_label_, kWrongColour);
   problems_label_->hide();
 
   model_ = new AxialResultsModel(this);

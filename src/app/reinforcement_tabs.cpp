@@ -70,6 +70,7 @@ void ReinforcementTabs::build() {
   });
   connect(capacity_->model(), &LoadTableModel::loads_changed, this, &ReinforcementTabs::changed);
   section_shown();
+  window_->make_room_for_tabs();
 }
 
 void ReinforcementTabs::section_shown() {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -112,6 +113,35 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
   EXPECT_TRUE(d->section()->millimetres.bars.empty());
   EXPECT_FALSE(d->reinforcement()->sheet());
   EXPECT_TRUE(d->sheet_pages().empty());
+}
+
+// The tabs built when first opened are wider than the table: the window
+// widens by what they need, as far as the screen allows, rather than taking
+// it from the drawing beside them.
+TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawing) {
+  click(&main, "L");
+  CalculatorWindow* w = main.calculator(kLShape);
+  click(w, "计算");
+  click(w, "详细");
+  DetailsWindow* d = w->details();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  d->resize(900, 640);  // its first size
+  ASSERT_TRUE(QTest::qWaitFor([d] { return d->width() == 900; }));
+  auto* drawing = d->findChild<QWidget*>(QStringLiteral("drawing"));
+  auto* tabs = d->findChild<QTabWidget*>();
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_NE(tabs, nullptr);
+  const int drawing_before = drawing->width();
+  // Qt's offscreen screen is narrower than the window: nothing to widen into.
+  const int room = d->screen()->availableGeometry().width();
+
+  tabs->setCurrentIndex(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d->width() > 900 || room <= 900; })) << d->width();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return drawing->width() >= drawing_before - 1 || d->width() >= room;
+  })) << drawing_before
+      << " -> " << drawing->width();
 }
 
 }  // namespace
