@@ -117,8 +117,8 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
 
 // The tabs built when first opened are wider than the table: the window
 // widens by what they need, as far as the screen allows, rather than taking
-// it from the drawing beside them.
-TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawing) {
+// it from the drawing beside them; and they keep the window's font.
+TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawingAndKeepItsFont) {
   click(&main, "L");
   CalculatorWindow* w = main.calculator(kLShape);
   click(w, "计算");
@@ -142,6 +142,13 @@ TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawing) {
     return drawing->width() >= drawing_before - 1 || d->width() >= room;
   })) << drawing_before
       << " -> " << drawing->width();
+
+  // Nothing in the new pages has a style sheet of its own, which would draw
+  // its Latin letters and digits in another face than the window's.
+  tabs->setCurrentIndex(2);
+  for (const QWidget* child : d->findChildren<QWidget*>()) {
+    EXPECT_EQ(child->style(), QApplication::style()) << child->objectName().toStdString();
+  }
 }
 
 }  // namespace
