@@ -195,14 +195,16 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("rc_findings"));
   findings_->setWordWrap(true);
+  // The Song face has no leading: a findings' wrapped lines would touch the next one's.
+  findings_->setSpacing(2);
 
   // The results beside their findings, tall enough to read without the
   // inputs: the panel scrolls in a small window.
   results_->setMinimumHeight(QFontMetrics(font()).height() * 12);
   findings_->setMinimumHeight(results_->minimumHeight());
   auto* out = new QHBoxLayout;
-  out->addWidget(results_, 2);
-  out->addWidget(findings_, 3);
+  out->addWidget(results_, 1);  // its three columns whole in the window's first width
+  out->addWidget(findings_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(problems_label_);
