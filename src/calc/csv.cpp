@@ -166,12 +166,14 @@ void CsvWriter::cell(std::string_view text) {
   };
   // The first cell of the output is quoted too when it begins with a
   // byte-order mark: there a reader would take the bare mark for the file's
-  // own and drop it. Anywhere else the mark is text like any other, written
-  // as it is, so that a cell keeps its bytes whichever encoding the file is
-  // read in.
+  // own and drop it. So is one that begins with 锘 (U+9518): in GBK and
+  // GB18030 its bytes EF BB, and BF beginning the next character's, are the
+  // UTF-8 mark. Anywhere else the mark is text like any other, written as it
+  // is, so that a cell keeps its bytes whichever encoding the file is read in.
+  constexpr std::string_view kMarkInGbk = "\xE9\x94\x98";  // 锘
   const bool first = std::exchange(first_cell_, false);
   if (std::none_of(text.begin(), text.end(), needs_quotes) &&
-      !(first && text.starts_with(kByteOrderMark))) {
+      !(first && (text.starts_with(kByteOrderMark) || text.starts_with(kMarkInGbk)))) {
     plain_cell(text);
     return;
   }

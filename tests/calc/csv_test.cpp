@@ -235,6 +235,14 @@ TEST(CsvWriter, FirstCellBeginningWithAByteOrderMarkSurvivesTheRoundTrip) {
             "\xEF\xBB\xBFKZ1,L\n");
   EXPECT_EQ(records_of(out.str()),
             (Records{{"\xEF\xBB\xBFid", "\xEF\xBB\xBFl0"}, {"\xEF\xBB\xBFKZ1", "L"}}));
+
+  // 锘 first: written in GBK its bytes EF BB, with a next character's BF, would be the mark.
+  std::ostringstream gbk;
+  CsvWriter first_in_gbk(gbk, "\n");
+  first_in_gbk.cell("\xE9\x94\x98\xE5\xBF\x83id");  // 锘心id
+  first_in_gbk.cell("\xE9\x94\x98");
+  first_in_gbk.end_row();
+  EXPECT_EQ(gbk.str(), "\"\xE9\x94\x98\xE5\xBF\x83id\",\xE9\x94\x98\n");
 }
 
 }  // namespace
