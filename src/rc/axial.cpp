@@ -200,39 +200,27 @@ void append_english_text(std::string& out, const AxialFinding& f) {
   // Appended piece by piece: a schedule writes these for every row.
   const auto ratio = [&](double v) { rc_text::append_number(out, v, 3); };
   const auto kn = [&](double v) { rc_text::append_number(out, v, 6); };
+  // "NAME=VALUE", the comparison as it holds or not, "LIMIT", then the rest.
+  const auto compared = [&](const char* name, const char* holds, const char* fails,
+                            const char* rest, int digits) {
+    out += name;
+    rc_text::append_number(out, f.value, digits);
+    out += f.holds ? holds : fails;
+    rc_text::append_number(out, f.limit, digits);
+    out += rest;
+  };
   switch (f.check) {
     case AxialCheck::MinimumRatio:
-      out += "rho=";
-      ratio(f.value);
-      out += f.holds ? "%>=" : "%<";
-      ratio(f.limit);
-      out += "% (GB 50010 Table 8.5.1)";
-      return;
+      return compared("rho=", "%>=", "%<", "% (GB 50010 Table 8.5.1)", 3);
     case AxialCheck::NoMinimumRatio:
       out += "no rho_min: the row of 300 and 335 MPa bars (GB 50010 Table 8.5.1) is not tabulated";
       return;
     case AxialCheck::MaximumRatio:
-      out += "rho=";
-      ratio(f.value);
-      out += f.holds ? "%<=" : "%>";
-      ratio(f.limit);
-      out += "% (GB 50010 9.3.1)";
-      return;
+      return compared("rho=", "%<=", "%>", "% (GB 50010 9.3.1)", 3);
     case AxialCheck::AxialRatio:
-      out += "muN=";
-      ratio(f.value);
-      out += f.holds ? "<=" : ">";
-      ratio(f.limit);
-      out += " (user's limit)";
-      return;
+      return compared("muN=", "<=", ">", " (user's limit)", 3);
     case AxialCheck::Capacity:
-      out += "N=";
-      kn(f.value);
-      out += f.holds ? "<=" : ">";
-      out += "Nu=";
-      kn(f.limit);
-      out += " kN (GB 50010 6.2.15)";
-      return;
+      return compared("N=", "<=Nu=", ">Nu=", " kN (GB 50010 6.2.15)", 6);
     case AxialCheck::NetArea:
       out += "rho>";
       ratio(f.limit);
@@ -255,12 +243,7 @@ void append_english_text(std::string& out, const AxialFinding& f) {
       out += "no Nu: fy' of 500 MPa bars in axially loaded members is not tabulated; give fyc";
       return;
     case AxialCheck::BeyondTable:
-      out += "l0/i=";
-      ratio(f.value);
-      out += ">";
-      ratio(f.limit);
-      out += ": beyond GB 50010 Table 6.2.15, no phi";
-      return;
+      return compared("l0/i=", ">", ">", ": beyond GB 50010 Table 6.2.15, no phi", 3);
     case AxialCheck::LengthFromHeight:
       out += "l0=";
       ratio(f.limit);
