@@ -40,13 +40,19 @@ void type(ReinforcementPanel* panel, RcKey key, const QString& text) {
   qobject_cast<QLineEdit*>(panel->field(key))->setText(text);
 }
 
-TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThem) {
-  click(&main, "L");
+// The details window of the default L after a 计算.
+DetailsWindow* details_of_default_l(MainWindow& main) {
+  Gui::click(&main, "L");
   CalculatorWindow* w = main.calculator(kLShape);
-  click(w, "计算");
-  click(w, "详细");
-  DetailsWindow* d = w->details();
+  Gui::click(w, "计算");
+  Gui::click(w, "详细");
+  return w->details();
+}
+
+TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThem) {
+  DetailsWindow* d = details_of_default_l(main);
   ASSERT_NE(d, nullptr);
+  CalculatorWindow* w = main.calculator(kLShape);
   auto* tabs = d->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);
   QStringList titles;
@@ -119,11 +125,7 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
 // widens by what they need, as far as the screen allows, rather than taking
 // it from the drawing beside them; and they keep the window's font.
 TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawingAndKeepItsFont) {
-  click(&main, "L");
-  CalculatorWindow* w = main.calculator(kLShape);
-  click(w, "计算");
-  click(w, "详细");
-  DetailsWindow* d = w->details();
+  DetailsWindow* d = details_of_default_l(main);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   d->resize(900, 640);  // its first size
