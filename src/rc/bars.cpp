@@ -33,6 +33,9 @@ SectionPoint inward_normal(SectionPoint a, SectionPoint b) {
   return {-e.v / l, e.u / l};
 }
 
+// Whether a lies lower than b, or as low and to its left.
+bool lower_left(SectionPoint a, SectionPoint b) { return a.v < b.v || (a.v == b.v && a.u < b.u); }
+
 // The corners of a ring, counter-clockwise from its lowest, leftmost corner:
 // repeated points and points where the outline runs straight on left out. A
 // checked outline (counter-clockwise, nothing repeated) is read where it
@@ -58,8 +61,7 @@ void corners_of(const Ring& ring, std::vector<SectionPoint>& points,
   const std::size_t n = walk.size();
   std::size_t first = 0;
   for (std::size_t i = 1; i < n; ++i) {
-    const SectionPoint a = walk[i], b = walk[first];
-    if (a.v < b.v || (a.v == b.v && a.u < b.u)) first = i;
+    if (lower_left(walk[i], walk[first])) first = i;
   }
   for (std::size_t k = 0, i = first; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
     const SectionPoint e1 = minus(walk[i], walk[i == 0 ? n - 1 : i - 1]);
@@ -72,9 +74,7 @@ void corners_of(const Ring& ring, std::vector<SectionPoint>& points,
   if (corners.empty() || corners.front() == walk[first]) return;
   // The lowest point lies where the outline runs all but straight on: the
   // lowest, leftmost of the corners goes first.
-  const auto lowest = std::ranges::min_element(corners, [](SectionPoint a, SectionPoint b) {
-    return a.v < b.v || (a.v == b.v && a.u < b.u);
-  });
+  const auto lowest = std::ranges::min_element(corners, lower_left);
   std::rotate(corners.begin(), lowest,
               corners.end());  // not ranges::rotate: clang with this standard library refuses it
 }
@@ -99,11 +99,12 @@ int capacity(double face_length, double diameter) {
 
 bool finite(SectionPoint p) { return std::isfinite(p.u) && std::isfinite(p.v); }
 
-// Whether the segment a–b comes nearer to p than √limit2; no division, as
-// every bar is tried against every face.
-bool nearer_than(SectionPoint p, SectionPoint a, SectionPoint b, double limit2) {
-  const SectionPoint ab = minus(b, a), ap = minus(p, a);
-  const double along = dot(ap, ab), l2 = dot(ab, ab);
+// Whether the segment a–b (ab = b − a, l2 = |ab|²) comes nearer to p than
+// √limit2; no division, as every bar is tried against every face.
+bool nearer_than(SectionPoint p, SectionPoint a, SectionPoint b, SectionPoint ab, double l2,
+                 double limit2) {
+  const SectionPoint ap = minus(p, a);
+  const double along = dot(ap, ab);
   if (along <= 0) return dot(ap, ap) < limit2;
   if (along >= l2) {
     const SectionPoint bp = minus(p, b);
@@ -111,6 +112,11 @@ bool nearer_than(SectionPoint p, SectionPoint a, SectionPoint b, double limit2) 
   }
   const double across = cross(ap, ab);  // |ab| times the distance to the line
   return across * across < limit2 * l2;
+}
+
+bool nearer_than(SectionPoint p, SectionPoint a, SectionPoint b, double limit2) {
+  const SectionPoint ab = minus(b, a);
+  return nearer_than(p, a, b, ab, dot(ab, ab), limit2);
 }
 
 bool nearer_than(const Ring& ring, SectionPoint p, double limit2) {
@@ -164,17 +170,7 @@ Placement placement(std::span<const CheckedEdge> edges, SectionPoint p, double l
       if (p.u < u) found.inside = !found.inside;
     }
     if (p.u < e.low_u || p.u > e.high_u) continue;
-    const SectionPoint ap = minus(p, e.a);
-    const double along = dot(ap, e.ab);
-    if (along <= 0) {
-      if (dot(ap, ap) < limit2) return {found.inside, true};
-    } else if (along >= e.l2) {
-      const SectionPoint bp = minus(p, e.b);
-      if (dot(bp, bp) < limit2) return {found.inside, true};
-    } else {
-      const double across = cross(ap, e.ab);
-      if (across * across < limit2 * e.l2) return {found.inside, true};
-    }
+    if (nearer_than(p, e.a, e.b, e.ab, e.l2, limit2)) return {found.inside, true};
   }
   return found;
 }
