@@ -12,6 +12,12 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+std::string_view without_blanks_around(std::string_view text) {
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
@@ -20,9 +26,7 @@ constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5
 std::string_view folded(std::string_view text, std::string& storage) {
   // ASCII needs no folding, only the blanks cut off: nothing is copied.
   if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
+    return without_blanks_around(text);
   }
   storage = folded(text);
   return storage;
@@ -54,10 +58,7 @@ std::string folded(std::string_view text) {
     out += text[i];
     ++i;
   }
-  std::size_t begin = 0, end = out.size();
-  while (begin < end && blank(out[begin])) ++begin;
-  while (end > begin && blank(out[end - 1])) --end;
-  return out.substr(begin, end - begin);
+  return std::string(without_blanks_around(out));
 }
 
 namespace {
