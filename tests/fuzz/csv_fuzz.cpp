@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <istream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calc/csv.h"
+#include "calc/text_encoding.h"
 #include "cli/batch.h"
 #include "fuzz_check.h"
 
@@ -26,6 +29,26 @@ std::vector<std::vector<std::string>> read_all(const std::string& text) {
   std::vector<std::string> cells;
   while (reader.next(cells)) rows.push_back(cells);
   return rows;
+}
+
+// The encoding a file's bytes are read in; none when they are no text.
+std::optional<Encoding> encoding_of(const std::string& bytes) {
+  std::istringstream source(bytes);
+  TextDecoder decoder(source.rdbuf());
+  std::istream text(&decoder);
+  text.exceptions(std::ios_base::badbit);
+  try {
+    std::string line;
+    while (std::getline(text, line)) {
+    }
+  } catch (...) {
+    return std::nullopt;
+  }
+  return decoder.encoding();
+}
+
+bool gb(std::optional<Encoding> encoding) {
+  return encoding == Encoding::gbk || encoding == Encoding::gb18030;
 }
 
 }  // namespace
@@ -72,6 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
   });
   if (status == 2 || cut) return 0;
+  // GBK whose only bytes beyond UTF-8 stood in result cells comes out as
+  // valid UTF-8, and is read so the second time: a header cell of GBK then
+  // reads as another text (杞村姏 as 轴力, the axial force). Unmarked text
+  // carries no encoding; the output keeps the file's bytes, and nothing a
+  // writer could add would tell a reader it is GBK.
+  const bool beyond_ascii = std::ranges::any_of(out.str(), [](char c) { return c & 0x80; });
+  if (gb(encoding_of(input)) && beyond_ascii && encoding_of(out.str()) == Encoding::utf8) return 0;
   std::istringstream computed(out.str());
   std::ostringstream twice, err_twice;
   const int status_twice = cli::run_batch(computed, "fuzz", twice, err_twice, false);
