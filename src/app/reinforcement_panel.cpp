@@ -21,7 +21,6 @@ namespace kolbrant::app {
 namespace {
 
 const QColor kFails(0xb0, 0x00, 0x00);
-const QString kWrongField = QStringLiteral("background: #ffd8d8;");
 
 // A choice: what the item shows, and the text the core's reader takes.
 struct Choice {
@@ -246,7 +245,7 @@ void ReinforcementPanel::evaluate() {
     const std::optional<ReinforcementProblem> problem =
         read_value(e.key, e.label.toStdString(), text.toStdString(), input_);
     any = any || !text.trimmed().isEmpty();
-    w->setStyleSheet(problem ? kWrongField : QString());
+    mark_wrong(w, problem.has_value());
     w->setToolTip(problem ? QString::fromStdString(problem->chinese) : QString());
     if (problem) problems_ << QString::fromStdString(problem->chinese);
   }
@@ -255,7 +254,7 @@ void ReinforcementPanel::evaluate() {
       problems_ << QString::fromStdString(together->chinese);
       if (together->key) {
         if (QWidget* w = field(*together->key)) {
-          w->setStyleSheet(kWrongField);
+          mark_wrong(w, true);
           w->setToolTip(QString::fromStdString(together->chinese));
         }
       }
@@ -268,7 +267,7 @@ void ReinforcementPanel::evaluate() {
     auto r = std::make_shared<Reinforced>(Reinforced{std::move(section), std::move(capacity)});
     if (r->section.reinforcement.refused) {
       problems_ << QString::fromStdString(chinese_text(*r->section.reinforcement.refused, "纵筋"));
-      field(RcKey::Bars)->setStyleSheet(kWrongField);
+      mark_wrong(field(RcKey::Bars), true);
       field(RcKey::Bars)->setToolTip(problems_.back());
     }
     reinforced_ = std::move(r);

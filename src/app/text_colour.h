@@ -21,4 +21,21 @@ inline void set_text_colour(QWidget* w, const QColor& colour) {
 
 inline void clear_text_colour(QWidget* w) { w->setPalette(QPalette()); }
 
+// The background of a field whose entry is wrong.
+inline const QColor kWrongFieldColour{0xff, 0xd8, 0xd8};
+
+// A field's background in that colour while its entry is wrong, and in its
+// window's again once put right; through the palette, for the same reason.
+// Both roles: a line edit is drawn on Base, a list box on Button.
+inline void mark_wrong(QWidget* w, bool wrong) {
+  if (!wrong) {
+    w->setPalette(QPalette());
+    return;
+  }
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Base, kWrongFieldColour);
+  palette.setColor(QPalette::Button, kWrongFieldColour);
+  w->setPalette(palette);
+}
+
 }  // namespace kolbrant::app

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QTableView>
 
+#include "app/fonts.h"
+#include "app/text_colour.h"
 #include "calc/evaluation.h"
 #include "gui_fixture.h"
 #include "rc/reinforcement_input.h"
@@ -52,7 +54,7 @@ TEST_P(PanelRefusal, NamesTheFieldAndComputesNothing) {
   ASSERT_FALSE(panel.problems().isEmpty());
   EXPECT_TRUE(panel.problems().join('\n').contains(QString::fromUtf8(c.says)))
       << panel.problems().join('\n').toStdString();
-  EXPECT_FALSE(panel.field(c.marked)->styleSheet().isEmpty());
+  EXPECT_EQ(panel.field(c.marked)->palette().color(QPalette::Base), kWrongFieldColour);
   EXPECT_FALSE(panel.field(c.marked)->toolTip().isEmpty());
   const std::shared_ptr<const Reinforced> r = panel.reinforced();
   // Refused bars leave the section without bars and without a capacity.
@@ -156,6 +158,24 @@ TEST_F(Panel, GradesAreReadByTheirNamesNotByWhatTheListShows) {
   type(RcKey::Concrete, "C30");
   EXPECT_TRUE(panel.problems().isEmpty());
   EXPECT_EQ(panel.input().steel->name, "HRB500");
+}
+
+TEST_F(Panel, AFieldMarkedWrongAndPutRightKeepsItsFontAndLosesItsColour) {
+  panel.setFont(song(10));  // the details window's, which the fields inherit
+  panel.show();              // a style is applied to what is shown
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  auto* bars = qobject_cast<QLineEdit*>(panel.field(RcKey::Bars));
+  const QFont font = bars->font();
+  const QColor base = bars->palette().color(QPalette::Base);
+  for (const char* typed : {"12C", "12C20"}) {  // wrong while being typed
+    bars->setText(typed);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(panel.problems().isEmpty());
+  EXPECT_EQ(bars->palette().color(QPalette::Base), base);
+  EXPECT_EQ(bars->font(), font);
+  EXPECT_EQ(QFontInfo(bars->font()).family(), QFontInfo(panel.font()).family());
+  EXPECT_TRUE(bars->toolTip().isEmpty());
 }
 
 TEST(PanelWithoutSection, SaysThatThereIsNoSection) {
