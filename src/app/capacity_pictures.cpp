@@ -152,7 +152,7 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
   Plot plot;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  p.setFont(song(8));
+  p.setFont(song_latin(8));
   const CapacityPictures& pic = f.pictures;
   QPolygonF contour;  // values: (My, Mx)
   for (const ContourPoint& c : pic.contour) {
@@ -212,7 +212,7 @@ Plot paint_meridian(QPainter& p, const QRectF& area, const CapacityFigures& f) {
   Plot plot;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  p.setFont(song(8));
+  p.setFont(song_latin(8));
   const CapacityPictures& pic = f.pictures;
   QPolygonF curve;  // values: (Mu, N)
   for (std::size_t j = 0; j < pic.meridian.size() && j < pic.meridian_N.size(); ++j) {

@@ -111,11 +111,11 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
     y += used.height() + after * mm;
   };
 
-  p.setFont(song(16, true));
+  p.setFont(song_latin(16, true));
   p.drawText(QRectF(frame.left(), y, frame.width(), 10 * mm), Qt::AlignHCenter | Qt::AlignTop,
              QStringLiteral("配筋与正截面承载力"));
   y += 11 * mm;
-  p.setFont(song(10));
+  p.setFont(song_latin(10));
   const QRectF info(frame.left(), y, frame.width(), 6 * mm);
   p.drawText(info, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("截面：%1").arg(s.title));
   p.drawText(info, Qt::AlignRight | Qt::AlignTop,
@@ -124,14 +124,14 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
 
   QStringList given;
   for (const GivenInput& g : s.inputs) given << g.label + QStringLiteral("：") + g.text;
-  text_block(QStringLiteral("输入　") + given.join(QStringLiteral("；")), song(10), 1.5);
+  text_block(QStringLiteral("输入　") + given.join(QStringLiteral("；")), song_latin(10), 1.5);
   const QString materials = materials_text(s.input);
   if (!materials.isEmpty()) {
-    text_block(QStringLiteral("材料"), song(11, true), 0.5);
-    text_block(materials, song(9), 1.5);
+    text_block(QStringLiteral("材料"), song_latin(11, true), 0.5);
+    text_block(materials, song_latin(9), 1.5);
   }
-  text_block(QStringLiteral("纵筋"), song(11, true), 0.5);
-  text_block(bars_text(s.section->section), song(9), 1.5);
+  text_block(QStringLiteral("纵筋"), song_latin(11, true), 0.5);
+  text_block(bars_text(s.section->section), song_latin(9), 1.5);
 
   const AxialResults& results = s.section->section.reinforcement.results;
   QStringList lines;
@@ -144,12 +144,12 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
     }
   }
   if (!lines.isEmpty() || !results.findings.empty()) {
-    text_block(QStringLiteral("配筋与轴压"), song(11, true), 0.5);
-    if (!lines.isEmpty()) text_block(lines.join(QStringLiteral("；")), song(9), 1);
+    text_block(QStringLiteral("配筋与轴压"), song_latin(11, true), 0.5);
+    if (!lines.isEmpty()) text_block(lines.join(QStringLiteral("；")), song_latin(9), 1);
     for (const AxialFinding& f : results.findings) {
       p.save();
       if (!f.holds) p.setPen(QColor(0xb0, 0, 0));
-      text_block(QString::fromStdString(chinese_text(f)), song(9), 0.3);
+      text_block(QString::fromStdString(chinese_text(f)), song_latin(9), 0.3);
       p.restore();
     }
     y += 1.2 * mm;
@@ -159,8 +159,8 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
     const CapacityCheck& c = s.figures->check;
     text_block(QStringLiteral("荷载与承载力（Nmax = %1 kN，Nmin = %2 kN）")
                    .arg(value(c.N_max, 5), value(c.N_min, 5)),
-               song(11, true), 0.5);
-    p.setFont(song(9));
+               song_latin(11, true), 0.5);
+    p.setFont(song_latin(9));
     const QString heads[] = {QStringLiteral("荷载"),       QStringLiteral("N（kN）"),
                              QStringLiteral("Mx（kN·m）"), QStringLiteral("My（kN·m）"),
                              QStringLiteral("Mu（kN·m）"), QStringLiteral("α（°）"),
@@ -169,7 +169,7 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
     const double row_height = 5 * mm;
     const auto row = [&](const QString(&cells)[8], bool bold, bool fails) {
       p.save();
-      QFont f = song(9, bold);
+      QFont f = song_latin(9, bold);
       p.setFont(f);
       if (fails) p.setPen(QColor(0xb0, 0, 0));
       double x = frame.left();
@@ -220,14 +220,14 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
       y += height + 3 * mm;
     }
   } else {
-    text_block(QStringLiteral("荷载：未给出（在“承载力”中输入 N、Mx、My）。"), song(9), 1.5);
+    text_block(QStringLiteral("荷载：未给出（在“承载力”中输入 N、Mx、My）。"), song_latin(9), 1.5);
   }
 
-  text_block(QStringLiteral("计算方法"), song(11, true), 0.5);
-  text_block(method_text(), song(8.5), 1);
-  text_block(conventions_text(), song(8.5), 0);
+  text_block(QStringLiteral("计算方法"), song_latin(11, true), 0.5);
+  text_block(method_text(), song_latin(8.5), 1);
+  text_block(conventions_text(), song_latin(8.5), 0);
 
-  p.setFont(song(8));
+  p.setFont(song_latin(8));
   p.setPen(QColor(0x60, 0x60, 0x60));
   p.drawText(QRectF(frame.left(), frame.bottom() - 5 * mm, frame.width(), 5 * mm),
              Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Kolbrant 1.0"));

@@ -104,7 +104,7 @@ void paint_custom_drawing(QPainter& painter, const QRectF& area, const CustomSec
   painter.setRenderHint(QPainter::Antialiasing);
   if (box.empty) {
     painter.setPen(Qt::gray);
-    painter.setFont(song(10));
+    painter.setFont(song_latin(10));
     painter.drawText(area, Qt::AlignCenter, QStringLiteral("尚无角点"));
     painter.restore();
     return;

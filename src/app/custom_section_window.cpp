@@ -298,7 +298,7 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
   result_row->addStretch();
   auto* checks =
       new QLabel(QStringLiteral("JGJ 149 检查（《混凝土异形柱结构技术规程》）"), details);
-  checks->setFont(song(10, true));
+  checks->setFont(song_latin(10, true));
   auto* note =
       new QLabel(QString::fromUtf8(kEquivalentRectangleNote.data(),
                                    static_cast<qsizetype>(kEquivalentRectangleNote.size())),

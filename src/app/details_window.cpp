@@ -99,7 +99,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
     : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("截面详情"));
   setWindowTitle(QStringLiteral("截面详情 — ") + calculator_caption);
-  setFont(song(10));
+  setFont(song_latin(10));
   resize(900, 640);
 
   view_ = new SectionView(this);
@@ -208,7 +208,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   layout->addWidget(message_);
   layout->addLayout(top, 3);
   auto* checks = new QLabel(QStringLiteral("JGJ 149 检查（《混凝土异形柱结构技术规程》）"), this);
-  checks->setFont(song(10, true));
+  checks->setFont(song_latin(10, true));
   layout->addWidget(checks);
   layout->addWidget(findings_, 1);
   layout->addWidget(notes_);

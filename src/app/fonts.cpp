@@ -31,6 +31,11 @@ QFont font(const QString& family, double points, bool bold = false) {
 }  // namespace
 
 QFont song(double points, bool bold) { return font(QStringLiteral("宋体"), points, bold); }
+QFont song_latin(double points, bool bold) {
+  QFont f = song(points, bold);
+  f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("宋体")});
+  return f;
+}
 QFont fangsong(double points) { return font(QStringLiteral("仿宋_GB2312"), points); }
 QFont script_c(double points) { return font(QStringLiteral("ScriptC"), points); }
 QFont title_latin(double points) {

@@ -10,6 +10,12 @@ namespace kolbrant::app {
 void register_font_substitutions();
 
 QFont song(double points, bool bold = false);  // "宋体"
+// 宋体 with the Latin letters and digits of a Times face ("Times New Roman"
+// or its stand-in), as Chinese engineering documents set them: the Song
+// faces at hand draw "l" almost as "1", and the effective length "l0" would
+// read as "10". For the windows and sheets that are Kolbrant's own; the
+// calculator windows keep 宋体 alone, as designed.
+QFont song_latin(double points, bool bold = false);
 QFont fangsong(double points);                 // "仿宋_GB2312"
 QFont script_c(double points);                 // "ScriptC"
 // The main window's title "Kolbrant": the Latin letters of the Song faces at

@@ -135,7 +135,7 @@ void paint_section(QPainter& p, const QRectF& area, const EvaluatedSection& s, d
   }
 
   // Each label centred in the box the drawing gave it, never wider.
-  QFont font = song(points);
+  QFont font = song_latin(points);
   for (const drawing::Text& t : d.texts) {
     const QRectF box = map_box(t.box);
     const QString text = QString::fromStdString(t.text);

@@ -159,12 +159,12 @@ void paint_title_block(QPainter& p, const QRectF& frame, const Sheet& sheet, int
     for (const Cell& c : rows[r]) {
       const QRectF cell(x, top, c.width * block.width(), row_height);
       if (x > block.left()) p.drawLine(cell.topLeft(), cell.bottomLeft());
-      p.setFont(song(9, c.name));
+      p.setFont(song_latin(9, c.name));
       cell_text(p, cell, c.text, c.name ? Qt::AlignHCenter : Qt::AlignLeft);
       x += cell.width();
     }
   }
-  p.setFont(song(7));
+  p.setFont(song_latin(7));
   p.setPen(QColor(0x60, 0x60, 0x60));
   p.drawText(QRectF(block.left(), block.bottom() + 1 * mm, block.width(), 4 * mm),
              Qt::AlignRight | Qt::AlignTop, QStringLiteral("Kolbrant 1.0"));
@@ -191,12 +191,12 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
     y += used.height() + after * mm;
   };
 
-  p.setFont(song(16, true));
+  p.setFont(song_latin(16, true));
   p.drawText(QRectF(frame.left(), y, frame.width(), 10 * mm), Qt::AlignHCenter | Qt::AlignTop,
              QStringLiteral("异形柱截面计算书"));
   y += 11 * mm;
-  text_block(QStringLiteral("截面：%1").arg(qs(s.title)), song(10), 0);
-  if (!s.inputs.empty()) text_block(QStringLiteral("输入（mm）：") + inputs_line(s), song(10), 2);
+  text_block(QStringLiteral("截面：%1").arg(qs(s.title)), song_latin(10), 0);
+  if (!s.inputs.empty()) text_block(QStringLiteral("输入（mm）：") + inputs_line(s), song_latin(10), 2);
 
   // What follows the drawing, measured first: the drawing takes the rest of the page.
   const QStringList flaws = flaw_lines(s);
@@ -205,15 +205,15 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
   const double row_height = 5.2 * mm;
   const std::size_t half = (s.rows.size() + 1) / 2;
   double below = 3 * mm;
-  if (!reference.isEmpty()) below += height_of(reference, song(9)) + 2 * mm;
-  if (!flaws.isEmpty()) below += height_of(flaws.join(QLatin1Char('\n')), song(9)) + 2 * mm;
-  below += height_of(QStringLiteral("截面特性"), song(11, true)) + 1 * mm;
+  if (!reference.isEmpty()) below += height_of(reference, song_latin(9)) + 2 * mm;
+  if (!flaws.isEmpty()) below += height_of(flaws.join(QLatin1Char('\n')), song_latin(9)) + 2 * mm;
+  below += height_of(QStringLiteral("截面特性"), song_latin(11, true)) + 1 * mm;
   below += static_cast<double>(half) * row_height + 4 * mm;
-  below += height_of(heading, song(11, true)) + 1 * mm;
+  below += height_of(heading, song_latin(11, true)) + 1 * mm;
   for (const EvaluatedSection::FindingLine& f : s.findings) {
-    below += height_of(QStringLiteral("✗ ") + qs(f.text), song(9));
+    below += height_of(QStringLiteral("✗ ") + qs(f.text), song_latin(9));
   }
-  below += 3 * mm + height_of(note_lines(s).join(QLatin1Char('\n')), song(9));
+  below += 3 * mm + height_of(note_lines(s).join(QLatin1Char('\n')), song_latin(9));
   const double room = frame.bottom() - y - below;
   const QRectF drawing(frame.left(), y, frame.width(), std::clamp(room, 70 * mm, 170 * mm));
   p.save();
@@ -223,18 +223,18 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
   p.restore();
   paint_drawing(p, drawing.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm), s);
   y = drawing.bottom() + 3 * mm;
-  if (!reference.isEmpty()) text_block(reference, song(9), 2);
+  if (!reference.isEmpty()) text_block(reference, song_latin(9), 2);
 
   if (!flaws.isEmpty()) {
     p.save();
     p.setPen(QColor(0xb0, 0, 0));
-    text_block(flaws.join(QLatin1Char('\n')), song(9), 2);
+    text_block(flaws.join(QLatin1Char('\n')), song_latin(9), 2);
     p.restore();
   }
 
   // The properties in two halves side by side: 特性 符号 数值 单位.
-  text_block(QStringLiteral("截面特性"), song(11, true), 1);
-  p.setFont(song(9));
+  text_block(QStringLiteral("截面特性"), song_latin(11, true), 1);
+  p.setFont(song_latin(9));
   const double column = frame.width() / 2;
   const double widths[] = {0.44, 0.16, 0.28, 0.12};
   for (std::size_t i = 0; i < s.rows.size(); ++i) {
@@ -257,15 +257,15 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
   y += static_cast<double>(half) * row_height + 4 * mm;
 
   // Findings that do not hold stand out: red and marked ✗.
-  text_block(heading, song(11, true), 1);
+  text_block(heading, song_latin(11, true), 1);
   for (const EvaluatedSection::FindingLine& f : s.findings) {
     p.save();
     if (f.fails) p.setPen(kFailsColour);
-    text_block((f.fails ? QStringLiteral("✗ ") : QString()) + qs(f.text), song(9), 0);
+    text_block((f.fails ? QStringLiteral("✗ ") : QString()) + qs(f.text), song_latin(9), 0);
     p.restore();
   }
   y += 3 * mm;
-  text_block(note_lines(s).join(QLatin1Char('\n')), song(9), 0);
+  text_block(note_lines(s).join(QLatin1Char('\n')), song_latin(9), 0);
   p.restore();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,6 +13,7 @@
 
 #include "app/capacity_tab.h"
 #include "app/details_window.h"
+#include "app/fonts.h"
 #include "app/reinforcement_panel.h"
 #include "app/reinforcement_tabs.h"
 #include "app/section_sheet.h"
@@ -151,6 +155,17 @@ TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawingAndKeepI
   for (const QWidget* child : d->findChildren<QWidget*>()) {
     EXPECT_EQ(child->style(), QApplication::style()) << child->objectName().toStdString();
   }
+
+  // The Latin letters are not the Song face's, where "l0" reads as "10".
+  const QLabel* l0 = nullptr;
+  for (const QLabel* label : d->findChildren<QLabel*>()) {
+    if (label->text().startsWith(QStringLiteral("l0"))) l0 = label;
+  }
+  ASSERT_NE(l0, nullptr);
+  EXPECT_NE(QFontInfo(l0->font()).family(), QFontInfo(song(10)).family());
+  const QFontMetricsF metrics(l0->font());
+  EXPECT_LT(metrics.horizontalAdvance(QLatin1Char('l')),
+            metrics.horizontalAdvance(QLatin1Char('1')));
 }
 
 }  // namespace
