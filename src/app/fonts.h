@@ -16,8 +16,8 @@ QFont song(double points, bool bold = false);  // "宋体"
 // read as "10". For the windows and sheets that are Kolbrant's own; the
 // calculator windows keep 宋体 alone, as designed.
 QFont song_latin(double points, bool bold = false);
-QFont fangsong(double points);                 // "仿宋_GB2312"
-QFont script_c(double points);                 // "ScriptC"
+QFont fangsong(double points);  // "仿宋_GB2312"
+QFont script_c(double points);  // "ScriptC"
 // The main window's title "Kolbrant": the Latin letters of the Song faces at
 // hand draw "l" almost as "1", so the title has a serif Latin face of its
 // own: DejaVu Serif where it is installed (a TrueType face that loads in a

@@ -54,14 +54,16 @@ void ReinforcementTabs::build() {
   if (panel_) return;
   panel_page_->removeEventFilter(this);
   capacity_page_->removeEventFilter(this);
-  panel_ = new ReinforcementPanel;
+  // Made in their pages, to take the window's font from the start: a table
+  // made on its own and put in later keeps its header in the application's.
   // The panel's form is taller than a small window: it scrolls.
-  auto* scroll = new QScrollArea;
+  auto* scroll = new QScrollArea(panel_page_);
+  panel_ = new ReinforcementPanel(scroll);
   scroll->setWidget(panel_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   panel_page_->layout()->addWidget(scroll);
-  capacity_ = new CapacityTab;
+  capacity_ = new CapacityTab(capacity_page_);
   capacity_page_->layout()->addWidget(capacity_);
   connect(panel_, &ReinforcementPanel::changed, this, [this] {
     capacity_->set_section(panel_->reinforced());

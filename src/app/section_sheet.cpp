@@ -196,7 +196,8 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
              QStringLiteral("异形柱截面计算书"));
   y += 11 * mm;
   text_block(QStringLiteral("截面：%1").arg(qs(s.title)), song_latin(10), 0);
-  if (!s.inputs.empty()) text_block(QStringLiteral("输入（mm）：") + inputs_line(s), song_latin(10), 2);
+  if (!s.inputs.empty())
+    text_block(QStringLiteral("输入（mm）：") + inputs_line(s), song_latin(10), 2);
 
   // What follows the drawing, measured first: the drawing takes the rest of the page.
   const QStringList flaws = flaw_lines(s);

@@ -152,8 +152,13 @@ TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawingAndKeepI
   // Nothing in the new pages has a style sheet of its own, which would draw
   // its Latin letters and digits in another face than the window's.
   tabs->setCurrentIndex(2);
+  // Nor is any in the application's font: a table made apart from its page
+  // had kept its header there.
   for (const QWidget* child : d->findChildren<QWidget*>()) {
     EXPECT_EQ(child->style(), QApplication::style()) << child->objectName().toStdString();
+    EXPECT_EQ(child->font().families(), d->font().families())
+        << child->metaObject()->className() << " in "
+        << child->parent()->objectName().toStdString();
   }
 
   // The Latin letters are not the Song face's, where "l0" reads as "10".

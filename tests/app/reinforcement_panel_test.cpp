@@ -162,7 +162,7 @@ TEST_F(Panel, GradesAreReadByTheirNamesNotByWhatTheListShows) {
 
 TEST_F(Panel, AFieldMarkedWrongAndPutRightKeepsItsFontAndLosesItsColour) {
   panel.setFont(song(10));  // the details window's, which the fields inherit
-  panel.show();              // a style is applied to what is shown
+  panel.show();             // a style is applied to what is shown
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
   auto* bars = qobject_cast<QLineEdit*>(panel.field(RcKey::Bars));
   const QFont font = bars->font();
