@@ -14,6 +14,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "app/fonts.h"
 #include "app/load_table_commands.h"
 #include "app/text_colour.h"
 
@@ -78,7 +79,7 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   table_->setWordWrap(false);
-  table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+  table_->verticalHeader()->setDefaultSectionSize(table_row_height(font()));
 
   struct Key {
     QKeySequence keys;

@@ -128,7 +128,7 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(false);
   table_->setItemDelegate(new TextDelegate(table_));
-  table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+  table_->verticalHeader()->setDefaultSectionSize(table_row_height(font()));
 
   inputs_ = new QLabel(this);
   inputs_->setObjectName(QStringLiteral("inputs"));

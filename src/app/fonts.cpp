@@ -1,5 +1,6 @@
 #include "app/fonts.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace kolbrant::app {
@@ -36,6 +37,7 @@ QFont song_latin(double points, bool bold) {
   f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("宋体")});
   return f;
 }
+int table_row_height(const QFont& font) { return QFontMetrics(font).height() + 2; }
 QFont fangsong(double points) { return font(QStringLiteral("仿宋_GB2312"), points); }
 QFont script_c(double points) { return font(QStringLiteral("ScriptC"), points); }
 QFont title_latin(double points) {

@@ -16,6 +16,10 @@ QFont song(double points, bool bold = false);  // "宋体"
 // read as "10". For the windows and sheets that are Kolbrant's own; the
 // calculator windows keep 宋体 alone, as designed.
 QFont song_latin(double points, bool bold = false);
+// The rows of a table in song_latin: its height holds the Times face's
+// leading already, and 2 px more keep the text off the grid. (宋体 alone has
+// none, and its tables in the calculator windows take more.)
+int table_row_height(const QFont& font);
 QFont fangsong(double points);  // "仿宋_GB2312"
 QFont script_c(double points);  // "ScriptC"
 // The main window's title "Kolbrant": the Latin letters of the Song faces at

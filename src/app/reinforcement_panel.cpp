@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/fonts.h"
 #include "app/qs.h"
 #include "app/text_colour.h"
 #include "rc/materials.h"
@@ -189,7 +190,7 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
   results_->horizontalHeader()->setStretchLastSection(true);
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setWordWrap(false);
-  results_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+  results_->verticalHeader()->setDefaultSectionSize(table_row_height(font()));
 
   findings_ = new QListWidget(this);
   findings_->setObjectName(QStringLiteral("rc_findings"));
@@ -199,7 +200,9 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
 
   // The results beside their findings, tall enough to read without the
   // inputs: the panel scrolls in a small window.
-  results_->setMinimumHeight(QFontMetrics(font()).height() * 12);
+  results_->setMinimumHeight(results_->horizontalHeader()->sizeHint().height() +
+                             static_cast<int>(kAxialLines.size()) * table_row_height(font()) +
+                             2 * results_->frameWidth());
   findings_->setMinimumHeight(results_->minimumHeight());
   auto* out = new QHBoxLayout;
   out->addWidget(results_, 1);  // its three columns whole in the window's first width
