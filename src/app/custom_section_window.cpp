@@ -201,6 +201,7 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
       corners_(new SectionCorners(this)),
       loops_(new LoopModel(this)) {
   setObjectName(QStringLiteral("custom"));
+  setFont(song_latin(10));  // the details window's: the same results in the same face
 
   // The drawing's loops, shown once a drawing is imported.
   loop_box_ = new QGroupBox(QStringLiteral("DXF 图形中的闭合环（勾选外轮廓和孔）"), this);
@@ -210,6 +211,7 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
   loop_view_->setObjectName(QStringLiteral("loops"));
   loop_view_->setModel(loops_);
   loop_view_->verticalHeader()->hide();
+  loop_view_->verticalHeader()->setDefaultSectionSize(table_row_height(font()));
   loop_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   loop_view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   chord_ = new QDoubleSpinBox(loop_box_);
@@ -276,6 +278,7 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
   properties_->setObjectName(QStringLiteral("properties"));
   properties_->setModel(properties);
   properties_->verticalHeader()->hide();
+  properties_->verticalHeader()->setDefaultSectionSize(table_row_height(font()));
   properties_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   properties_->horizontalHeader()->setStretchLastSection(true);
   findings_ = new QListWidget(details);
@@ -401,7 +404,7 @@ void CustomSectionWindow::rebuild_tabs() {
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->verticalHeader()->setDefaultSectionSize(table_row_height(view->font()));
     tabs_->addTab(view, ring_name(r));
   }
   tabs_->setCurrentIndex(std::clamp(current, 0, tabs_->count() - 1));
