@@ -14,10 +14,8 @@ namespace kolbrant::cad {
 
 namespace {
 
-// How far the blocks are followed, and how much they may expand to.
+// How far the blocks are followed (how much they may expand to is an option).
 constexpr int kMaxDepth = 16;
-constexpr std::size_t kMaxPieces = 2'000'000;
-constexpr std::size_t kMaxPoints = 16'000'000;
 // Coordinates beyond this many millimetres from the origin (a million
 // kilometres) are no drawing of a column, and their squares stay finite.
 constexpr double kMaxCoordinate = 1e12;
@@ -128,6 +126,10 @@ class Expander {
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
+  bool full() const {
+    return points_ >= options_.max_points || pieces_.size() >= options_.max_pieces;
+  }
+
   // Entities on layer 0 in a block take the layer of its insert, as in CAD.
   std::uint32_t layer_of(std::uint32_t layer, std::uint32_t inherited) const {
     return layer == layer_zero_ && inherited != kNone ? inherited : layer;
@@ -135,7 +137,7 @@ class Expander {
 
   void expand(std::uint32_t owner, const Affine& to_mm, int depth, std::uint32_t inherited) {
     for (std::uint32_t i : paths_of_[owner]) {
-      if (points_ >= kMaxPoints || pieces_.size() >= kMaxPieces) {
+      if (full()) {
         ++counts_.too_many;
         return;
       }
@@ -159,7 +161,7 @@ class Expander {
       for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
           // Every cell counts, so that arrays of empty blocks end too.
-          if (points_ >= kMaxPoints || pieces_.size() >= kMaxPieces || ++cells_ > kMaxPieces) {
+          if (full() || ++cells_ > options_.max_pieces) {
             ++counts_.too_many;
             return;
           }
@@ -291,6 +293,7 @@ bool edges_meet(SectionPoint a, SectionPoint b, SectionPoint c, SectionPoint d) 
 // Whether the ring crosses or touches itself; `budget` counts the pairs of
 // edges it may still try, and a ring beyond it is taken as clean.
 bool crosses_itself(const Ring& ring, std::size_t& budget) {
+  if (budget == 0) return false;
   const std::size_t n = ring.size();
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = i;
@@ -594,10 +597,13 @@ bool lies_inside(const DxfLoop& inner, const DxfLoop& outer, double gap) {
       inner.bounds.max_v > outer.bounds.max_v + gap || !(inner.area < outer.area)) {
     return false;
   }
+  // The distance only where it decides: inside is enough with a negative gap,
+  // outside enough with a positive one.
   return std::ranges::all_of(inner.corners, [&](SectionPoint p) {
+    const bool in = inside(outer.corners, p);
+    if (gap < 0 ? in : !in) return in;
     const double distance = distance_to_edges(outer.corners, p);
-    return gap < 0 ? inside(outer.corners, p) || distance <= -gap
-                   : inside(outer.corners, p) && distance > gap;
+    return gap < 0 ? distance <= -gap : distance > gap;
   });
 }
 
@@ -610,9 +616,12 @@ DxfLoops find_loops(const DxfDrawing& drawing, const LoopOptions& options) {
                       options.chord_error_mm > 0 && std::isfinite(options.chord_error_mm) &&
                       options.join_tolerance_mm > 0 && std::isfinite(options.join_tolerance_mm);
   LoopOptions safe = options;
-  if (!usable)
-    safe = LoopOptions{
-        std::isfinite(options.mm_per_unit) && options.mm_per_unit > 0 ? options.mm_per_unit : 1};
+  if (!usable) {
+    safe.mm_per_unit =
+        std::isfinite(options.mm_per_unit) && options.mm_per_unit > 0 ? options.mm_per_unit : 1;
+    safe.chord_error_mm = LoopOptions{}.chord_error_mm;
+    safe.join_tolerance_mm = LoopOptions{}.join_tolerance_mm;
+  }
   std::vector<Piece> pieces = Expander(drawing, safe, counts).expand();
 
   auto add_loop = [&](Ring ring, std::uint32_t layer, DxfLoop::Source source, std::size_t entities,
@@ -686,8 +695,8 @@ DxfLoops find_loops(const DxfDrawing& drawing, const LoopOptions& options) {
        counted(counts.too_deep, "个图块嵌套超过 16 层（或插入自身），更深处未读取",
                "blocks nested deeper than 16 levels (or inserting themselves) not followed"));
   note(DxfNote::Kind::TooManyPieces, counts.too_many,
-       {"图块展开后超过 " + std::to_string(kMaxPieces) + " 个图元，其余未读取",
-        "the blocks expand to more than " + std::to_string(kMaxPieces) +
+       {"图块展开后超过 " + std::to_string(safe.max_pieces) + " 个图元，其余未读取",
+        "the blocks expand to more than " + std::to_string(safe.max_pieces) +
             " entities: the rest not read"});
   note(DxfNote::Kind::OutOfRange, counts.out_of_range,
        counted(counts.out_of_range, "个图元的坐标超出 ±1e12 mm，未读取",

@@ -20,6 +20,10 @@ struct LoopOptions {
   double chord_error_mm = 0.5;
   // Ends of lines and arcs this close meet.
   double join_tolerance_mm = 0.1;
+  // What the blocks' inserts may expand to at most: entities and their
+  // points. The rest is not read, and a note says so.
+  std::size_t max_pieces = 2'000'000;
+  std::size_t max_points = 16'000'000;
 };
 
 // A closed loop of the drawing, in the drawing's own coordinates in

@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   LoopOptions options;
   options.mm_per_unit = drawing.units.mm_per_unit.value_or(1);
+  // Small here too: blocks that insert themselves twice expand to the full
+  // limits, millions of points, whose loops take seconds to sort out.
+  options.max_pieces = 20000;
+  options.max_points = 200000;
   const DxfLoops loops = find_loops(drawing, options);
   for (const DxfNote& note : loops.notes) require_message(note.message, "a note in both languages");
   for (std::size_t i = 0; i < loops.loops.size(); ++i) {
