@@ -77,7 +77,11 @@ foreach(shape IN ITEMS L T I channel Z cross)
 endforeach()
 execute_process(COMMAND "${PDFTOTEXT}" "${work}/Z.pdf" - OUTPUT_VARIABLE text)
 expect_in("${text}" "the title block" "工程名称" "示例工程" "构件编号" "KZ-Z" "设计" "校对" "审核"
-          "第 1 页" "共 1 页" "✗ 上翼缘肢")
+          "✗ 上翼缘肢")
+# Whether pdftotext sees the narrow spaces of the Latin face in 第 1 页 is its
+# own guess: the page count is looked for without spaces.
+string(REPLACE " " "" compact "${text}")
+expect_in("${compact}" "the title block's page count" "第1页" "共1页")
 
 # Inputs that describe no real section: a sheet all the same, with a warning.
 run(0 "${work}/flawed.pdf" L TL1=100)
