@@ -695,9 +695,10 @@ DxfLoops find_loops(const DxfDrawing& drawing, const LoopOptions& options) {
        counted(counts.too_deep, "个图块嵌套超过 16 层（或插入自身），更深处未读取",
                "blocks nested deeper than 16 levels (or inserting themselves) not followed"));
   note(DxfNote::Kind::TooManyPieces, counts.too_many,
-       {"图块展开后超过 " + std::to_string(safe.max_pieces) + " 个图元，其余未读取",
-        "the blocks expand to more than " + std::to_string(safe.max_pieces) +
-            " entities: the rest not read"});
+       {"图块展开后超过 " + std::to_string(safe.max_pieces) + " 个图元或 " +
+            std::to_string(safe.max_points) + " 个点，其余未读取",
+        "the blocks expand to more than " + std::to_string(safe.max_pieces) + " entities or " +
+            std::to_string(safe.max_points) + " points: the rest not read"});
   note(DxfNote::Kind::OutOfRange, counts.out_of_range,
        counted(counts.out_of_range, "个图元的坐标超出 ±1e12 mm，未读取",
                "entities with coordinates beyond ±1e12 mm not read"));
