@@ -219,9 +219,7 @@ ScheduleColumns read_header(std::span<const std::string> header) {
   }
   c.has_reinforcement =
       std::ranges::any_of(c.reinforcement, [](const auto& column) { return column.has_value(); });
-  if (c.has_reinforcement || !c.loads.empty()) {
-    for (const std::string& cell : header) c.names.emplace_back(trimmed(cell));
-  }
+  for (const std::string& cell : header) c.names.emplace_back(trimmed(cell));
   c.has_loads = !c.loads.empty();
   if (c.has_loads) c.loads.resize(std::max<std::size_t>(c.loads.size(), 1));
   for (std::size_t r = 0; r < kResultColumnCount; ++r) {
@@ -250,6 +248,50 @@ std::optional<std::size_t> ring_column(std::string_view header_cell) {
   if (same_ignoring_case(cell, "outline")) return 0;
   if (const std::optional<std::size_t> hole = hole_named(cell)) return *hole + 1;
   return std::nullopt;
+}
+
+RowInputs row_inputs(const ScheduleColumns& columns, std::span<const std::string> cells) {
+  const auto cell_at = [&](std::size_t i) {
+    return i < cells.size() ? std::string(cells[i]) : std::string();
+  };
+  RowInputs row;
+  std::optional<std::size_t> id_column;
+  for (std::size_t i = 0; i < columns.count && !id_column; ++i) {
+    if (column_kind(columns.names[i]) == ColumnKind::id) id_column = i;
+  }
+  if (!id_column && columns.count > 0 && columns.cells[0].role == ColumnRole::PassThrough &&
+      !names_known_column(columns.names[0])) {
+    id_column = 0;
+  }
+  if (id_column) row.id = std::string(trimmed(cell_at(*id_column)));
+
+  for (std::size_t k = 0; k < columns.reinforcement.size(); ++k) {
+    if (!columns.reinforcement[k]) continue;
+    const auto key = static_cast<RcKey>(k);
+    std::string text = cell_at(*columns.reinforcement[k]);
+    if (key == RcKey::N && columns.has_loads) {
+      // As the row computes it: the first load's N gives μN and Nu only
+      // where it compresses.
+      const auto value = read_load_value(columns.names[*columns.reinforcement[k]], text);
+      const double* n = std::get_if<double>(&value);
+      if (n == nullptr || !(*n > 0)) text.clear();
+    }
+    row.reinforcement.emplace_back(key, std::move(text));
+  }
+
+  const auto n_column = columns.reinforcement[static_cast<std::size_t>(RcKey::N)];
+  for (std::size_t l = 0; l < columns.loads.size(); ++l) {
+    std::array<std::string, 3> load;
+    bool given = false;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::optional<std::size_t> column = l == 0 && c == 0 ? n_column : columns.loads[l][c];
+      if (!column) continue;
+      load[c] = cell_at(*column);
+      given = given || !trimmed(load[c]).empty();
+    }
+    if (given) row.loads.push_back(std::move(load));
+  }
+  return row;
 }
 
 std::string_view output_header(const ScheduleColumns& columns, std::span<const std::string> header,

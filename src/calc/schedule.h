@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/evaluation.h"
@@ -102,6 +103,22 @@ struct ScheduleColumns {
   // comma, quote or line break can be in.
   bool holds_numbers(std::size_t column) const;
 };
+
+// What a row gives besides its section, as written, for a window that shows
+// the row's section: the row's id, its reinforcement inputs and its loads.
+struct RowInputs {
+  // The id column's cell (id, 编号, 柱号); without one, the first column's
+  // when it is none the schedule reads; otherwise empty.
+  std::string id;
+  // Every reinforcement input the schedule has a column for, in the order of
+  // RcKey, blank where the row leaves the cell empty. N is the axial force as
+  // the row's computation takes it: with loads, the first load's N, and only
+  // where it is a compression (a number above 0); blank otherwise.
+  std::vector<std::pair<RcKey, std::string>> reinforcement;
+  // Each load the row gives (N, Mx, My), the wholly blank ones left out.
+  std::vector<std::array<std::string, 3>> loads;
+};
+RowInputs row_inputs(const ScheduleColumns& columns, std::span<const std::string> cells);
 
 // A header the schedule cannot be read by: what is wrong with it.
 struct HeaderError {

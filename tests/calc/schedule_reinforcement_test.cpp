@@ -2,7 +2,9 @@
 // of them, which result columns they bring, and each row's results.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/schedule.h"
@@ -220,6 +222,67 @@ TEST(ScheduleRow, ADrawingsRowTakesItsSectionFromTheReaderItsFrontEndGives) {
   without.compute(no_file, std::vector<std::string>{"KZ", "dxf"});
   EXPECT_EQ(without.cell(kErrorColumn),
             "a dxf row needs a file column (the drawing, relative to the schedule's folder)");
+}
+
+// What a window opening a row's section is given: the id, the reinforcement
+// inputs as written and the loads, with N as the row's computation takes it.
+TEST(RowInputs, TakeTheIdTheReinforcementAndTheLoadsAsTheRowWritesThem) {
+  using Pairs = std::vector<std::pair<RcKey, std::string>>;
+  using Loads = std::vector<std::array<std::string, 3>>;
+  struct Case {
+    const char* what;
+    Header header;
+    std::vector<std::string> cells;
+    std::string id;
+    Pairs reinforcement;
+    Loads loads;
+  };
+  const Case cases[] = {
+      {"the id column by any of its names, wherever it stands",
+       {"shape", "TL1", "柱号", "混凝土", "纵筋"},
+       {"L", "600", " KZ3 ", "C30", "12C20"},
+       "KZ3",
+       {{RcKey::Concrete, "C30"}, {RcKey::Bars, "12C20"}},
+       {}},
+      {"without one, a first column the schedule does not read",
+       {"柱名", "shape", "TL1"},
+       {"KZ-7", "L", "600"},
+       "KZ-7",
+       {},
+       {}},
+      {"but not the shape, an input or a storey", {"shape", "TL1"}, {"L", "600"}, "", {}, {}},
+      {"nor a storey", {"楼层", "shape"}, {"3", "L"}, "", {}, {}},
+      {"a cell the row leaves out is blank",
+       {"id", "shape", "N(kN)", "l0(mm)"},
+       {"KZ1", "L", "1500"},
+       "KZ1",
+       {{RcKey::N, "1500"}, {RcKey::L0, ""}},
+       {}},
+      {"with loads, N is the first load's and gives μN only compressing",
+       {"id", "shape", "N", "Mx", "My", "N2", "Mx2", "My2", "N3", "Mx3", "My3"},
+       {"KZ1", "T", "-200", "50", "0", "", "", "", "800", "-30", "10"},
+       "KZ1",
+       {{RcKey::N, ""}},
+       {{"-200", "50", "0"}, {"800", "-30", "10"}}},
+      {"a compression stays N",
+       {"id", "shape", "N", "Mx"},
+       {"KZ1", "T", "1200", "80"},
+       "KZ1",
+       {{RcKey::N, "1200"}},
+       {{"1200", "80", ""}}},
+      {"an N that is no number is not taken for one",
+       {"id", "shape", "N", "My"},
+       {"KZ1", "T", "12OO", "80"},
+       "KZ1",
+       {{RcKey::N, ""}},
+       {{"12OO", "", "80"}}},
+  };
+  for (const Case& c : cases) {
+    const RowInputs row = row_inputs(read_header(c.header), c.cells);
+    EXPECT_EQ(row.id, c.id) << c.what;
+    EXPECT_EQ(row.reinforcement, c.reinforcement) << c.what;
+    EXPECT_EQ(row.loads, c.loads) << c.what;
+  }
 }
 
 }  // namespace
