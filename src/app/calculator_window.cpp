@@ -14,6 +14,7 @@
 #include "app/drawing_view.h"
 #include "app/fonts.h"
 #include "app/qs.h"
+#include "app/reinforcement_tabs.h"
 #include "app/twips.h"
 #include "app/visible_focus.h"
 #include "app/window_design.h"
@@ -130,7 +131,25 @@ void CalculatorWindow::set_tab_order() {
   stops.front().second->setFocus();
 }
 
+std::vector<QString> CalculatorWindow::input_texts() const {
+  std::vector<QString> texts;
+  for (const Input& input : shape_.inputs) {
+    if (const QLineEdit* f = field(input.field)) texts.push_back(f->text());
+  }
+  return texts;
+}
+
+void CalculatorWindow::take_row(RowInputs row) { row_ = Row{std::move(row), input_texts()}; }
+
+void CalculatorWindow::fill_tabs_from_row() {
+  if (!row_ || row_->tabs_filled || !details_) return;
+  details_->reinforcement()->set_row(row_->inputs.reinforcement, row_->inputs.loads);
+  row_->tabs_filled = true;
+}
+
 void CalculatorWindow::计算_Click() {
+  // Still the row's section while every input is as the row gave it.
+  const bool as_row = row_ && input_texts() == row_->texts;
   FieldStore store;
   store.log_writes(false);  // the window shows the final texts only
   for (const FieldRow& row : window_design(shape_).fields) {
@@ -153,8 +172,16 @@ void CalculatorWindow::计算_Click() {
     if (field(row.field)->text() != text) field(row.field)->setText(text);
   }
   mark_flaws(e.flaws);
-  last_ = std::make_shared<const Section>(evaluated_template(shape_, std::move(store), e));
+  if (as_row) {
+    row_->texts = input_texts();  // as Compute wrote them back
+  } else {
+    row_.reset();
+  }
+  Section section = evaluated_template(shape_, std::move(store), e);
+  if (row_) section.id = row_->inputs.id;
+  last_ = std::make_shared<const Section>(std::move(section));
   if (details_) details_->show_section(last_);
+  fill_tabs_from_row();
 }
 
 CalculatorWindow::~CalculatorWindow() { delete details_; }
@@ -172,6 +199,7 @@ void CalculatorWindow::详细_Click() {
     details_->winId();
     details_->windowHandle()->setTransientParent(windowHandle());
     details_->show_section(last_);
+    fill_tabs_from_row();
   }
   details_->show();
   details_->raise();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "app/failure_report.h"
 #include "app/field_edit.h"
+#include "calc/schedule.h"
 #include "calc/shape.h"
 #include "procedure/compute.h"
 
@@ -40,6 +42,12 @@ class CalculatorWindow : public QWidget {
   // Opens this calculator's details window (截面详情), or brings it forward.
   void 详细_Click();
 
+  // Takes a schedule row's section, its inputs already in the fields: the
+  // row's id goes on the sheet (构件编号) while the inputs stay as the row gave
+  // them, and its reinforcement and loads fill the details window's tabs at
+  // the next Compute, or when the window opens.
+  void take_row(RowInputs row);
+
   const Shape& shape() const { return shape_; }
   QLineEdit* field(Field f) const { return fields_[index(f)]; }  // null where the window has none
   DetailsWindow* details() const;                                // null until first opened
@@ -51,6 +59,8 @@ class CalculatorWindow : public QWidget {
   void build();
   void set_tab_order();
   void mark_flaws(const std::vector<Flaw>& flaws);
+  std::vector<QString> input_texts() const;
+  void fill_tabs_from_row();
 
   const Shape& shape_;
   FailureReporter report_;
@@ -62,6 +72,13 @@ class CalculatorWindow : public QWidget {
   // The last section a Compute finished, which the details window shows.
   std::shared_ptr<const Section> last_;
   QPointer<DetailsWindow> details_;  // a window of its own, not a child: see 详细_Click
+  // The schedule row the section came from, while the inputs are the row's.
+  struct Row {
+    RowInputs inputs;
+    std::vector<QString> texts;  // the input fields as the row's section has them
+    bool tabs_filled = false;
+  };
+  std::optional<Row> row_;
 };
 
 }  // namespace kolbrant::app

@@ -123,6 +123,24 @@ void LoadTableModel::set_text(int row, int column, const QString& text) {
   emit dataChanged(index(row, 0), index(row, kColumns - 1));
 }
 
+void LoadTableModel::set_rows(std::span<const std::array<std::string, kInputs>> rows) {
+  beginResetModel();
+  rows_.clear();
+  for (const auto& texts : rows) {
+    Texts row;
+    for (int c = 0; c < kInputs; ++c) {
+      row[static_cast<std::size_t>(c)] =
+          QString::fromStdString(texts[static_cast<std::size_t>(c)]).trimmed();
+    }
+    rows_.push_back(row);
+  }
+  verdicts_.assign(rows_.size(), std::nullopt);
+  governing_row_ = -1;
+  endResetModel();
+  undo_->clear();
+  emit loads_changed();
+}
+
 int LoadTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

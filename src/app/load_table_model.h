@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -49,6 +51,10 @@ class LoadTableModel : public QAbstractTableModel {
   QString text(int row, int column) const;
   void set_text(int row, int column, const QString& text);
   void edited() { emit loads_changed(); }
+
+  // Every row replaced by `rows`' texts (N, Mx, My), as a schedule row gives
+  // them: a new set of loads, which no earlier edit can be undone into.
+  void set_rows(std::span<const std::array<std::string, kInputs>> rows);
 
   // Pastes tab-separated text at `at` through the undo stack: a first line
   // that names the columns (N, Mx, My, with or without units, in any order)

@@ -132,7 +132,9 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
     if (design.placeholder) {
       entry.edit = new QLineEdit(this);
       entry.edit->setPlaceholderText(QString::fromUtf8(design.placeholder));
-      connect(entry.edit, &QLineEdit::textChanged, this, &ReinforcementPanel::evaluate);
+      connect(entry.edit, &QLineEdit::textChanged, this, [this] {
+        if (!setting_) evaluate();
+      });
       widget = entry.edit;
     } else {
       entry.choice = new QComboBox(this);
@@ -157,7 +159,12 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
         default:
           break;
       }
-      connect(entry.choice, &QComboBox::currentIndexChanged, this, &ReinforcementPanel::evaluate);
+      const std::size_t at = entries_.size();
+      connect(entry.choice, &QComboBox::currentIndexChanged, this, [this, at] {
+        if (setting_) return;
+        entries_[at].unchosen.clear();  // the user's choice replaces the row's text
+        evaluate();
+      });
       widget = entry.choice;
     }
     widget->setObjectName(qs(names_of(design.key).latin));
@@ -221,6 +228,74 @@ QWidget* ReinforcementPanel::field(RcKey key) const {
   return nullptr;
 }
 
+namespace {
+
+// What reading a choice's text sets, comparable between texts: the grade's
+// place in its table or the value chosen; nothing when it sets none.
+std::optional<int> chosen(RcKey key, const ReinforcementInput& in) {
+  const auto value = [](const auto& v) {
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+  };
+  switch (key) {
+    case RcKey::Concrete:
+      if (in.concrete) return static_cast<int>(in.concrete - kConcreteGrades.data());
+      return std::nullopt;
+    case RcKey::Steel:
+      if (in.steel) return static_cast<int>(in.steel - kSteelGrades.data());
+      return std::nullopt;
+    case RcKey::Storey:
+      return value(in.storey);
+    case RcKey::SeismicGrade:
+      return value(in.seismic_grade);
+    case RcKey::System:
+      return value(in.system);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The item of `box` whose text reads as `text` does, or -1.
+int item_reading_as(QComboBox* box, RcKey key, const std::string& text) {
+  ReinforcementInput given;
+  if (read_value(key, "", text, given)) return -1;
+  const std::optional<int> wanted = chosen(key, given);
+  if (!wanted) return -1;
+  for (int i = 1; i < box->count(); ++i) {
+    ReinforcementInput item;
+    if (!read_value(key, "", box->itemData(i).toString().toStdString(), item) &&
+        chosen(key, item) == wanted) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+void ReinforcementPanel::set_texts(std::span<const std::pair<RcKey, std::string>> texts) {
+  setting_ = true;
+  for (Entry& e : entries_) {
+    const auto given = std::ranges::find(texts, e.key, &std::pair<RcKey, std::string>::first);
+    const std::string text = given == texts.end() ? std::string() : given->second;
+    if (e.edit) {
+      e.edit->setText(QString::fromStdString(text));
+      continue;
+    }
+    const bool blank = QString::fromStdString(text).trimmed().isEmpty();
+    const int item = blank ? 0 : item_reading_as(e.choice, e.key, text);
+    e.choice->setCurrentIndex(std::max(item, 0));
+    e.unchosen = item < 0 ? QString::fromStdString(text) : QString();
+  }
+  setting_ = false;
+  evaluate();
+}
+
+QString ReinforcementPanel::text_of(const Entry& e) const {
+  if (e.edit) return e.edit->text();
+  if (e.choice->currentIndex() == 0 && !e.unchosen.isEmpty()) return e.unchosen;
+  return e.choice->currentData().toString();
+}
+
 void ReinforcementPanel::set_section(std::optional<SectionConcrete> concrete) {
   concrete_ = std::move(concrete);
   evaluate();
@@ -244,7 +319,7 @@ void ReinforcementPanel::evaluate() {
   bool any = false;
   for (Entry& e : entries_) {
     QWidget* w = e.edit ? static_cast<QWidget*>(e.edit) : e.choice;
-    const QString text = e.edit ? e.edit->text() : e.choice->currentData().toString();
+    const QString text = text_of(e);
     const std::optional<ReinforcementProblem> problem =
         read_value(e.key, e.label.toStdString(), text.toStdString(), input_);
     any = any || !text.trimmed().isEmpty();

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -89,6 +92,12 @@ class ReinforcementPanel : public QWidget {
   // The widget that takes an input, by the key it gives.
   QWidget* field(RcKey key) const;
 
+  // Every input as `texts` writes it (a schedule row's cells), those it does
+  // not name left empty; computed once, after all are set. A choice takes the
+  // item that reads as its text does; a text no item reads as (a grade the
+  // tables lack) is kept and named as a wrong entry until a choice is made.
+  void set_texts(std::span<const std::pair<RcKey, std::string>> texts);
+
  signals:
   // After every change of an input or of the section.
   void changed();
@@ -101,10 +110,14 @@ class ReinforcementPanel : public QWidget {
     QString label;  // as the messages name it: "N（kN）"
     QLineEdit* edit = nullptr;
     QComboBox* choice = nullptr;
+    QString unchosen{};  // a given text no item reads as, while none is chosen
   };
   void evaluate();
+  // The text the core reads for an entry.
+  QString text_of(const Entry& e) const;
 
   std::vector<Entry> entries_;
+  bool setting_ = false;  // set_texts() at work: one evaluation at its end
   std::optional<SectionConcrete> concrete_;
   ReinforcementInput input_;
   std::shared_ptr<const Reinforced> reinforced_;

@@ -1,5 +1,7 @@
 #include "app/reinforcement_tabs.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -38,6 +40,18 @@ bool ReinforcementTabs::eventFilter(QObject* watched, QEvent* event) {
     build();
   }
   return QObject::eventFilter(watched, event);
+}
+
+void ReinforcementTabs::set_row(std::span<const std::pair<RcKey, std::string>> reinforcement,
+                                std::span<const std::array<std::string, 3>> loads) {
+  // Tabs not yet built hold nothing to replace: a row that gives nothing
+  // leaves them unbuilt.
+  const bool nothing = loads.empty() && std::ranges::all_of(reinforcement, [](const auto& given) {
+                         return given.second.find_first_not_of(" \t\r\n") == std::string::npos;
+                       });
+  if (!panel_ && nothing) return;
+  panel()->set_texts(reinforcement);
+  capacity()->model()->set_rows(loads);
 }
 
 ReinforcementPanel* ReinforcementTabs::panel() {

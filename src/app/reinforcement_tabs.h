@@ -1,12 +1,17 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
 
 #include "app/capacity_sheet_page.h"
 #include "rc/reinforced_section.h"
+#include "rc/reinforcement_input.h"
 #include "section/geometry.h"
 
 namespace kolbrant::app {
@@ -36,6 +41,11 @@ class ReinforcementTabs : public QObject {
 
   // The sheet's second page, or none when nothing is given.
   std::optional<CapacitySheet> sheet() const;
+
+  // A schedule row's reinforcement inputs and loads, as it writes them, in
+  // place of whatever the tabs held.
+  void set_row(std::span<const std::pair<RcKey, std::string>> reinforcement,
+               std::span<const std::array<std::string, 3>> loads);
 
   // The tabs' contents, built now if they were not.
   ReinforcementPanel* panel();

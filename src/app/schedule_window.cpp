@@ -613,6 +613,7 @@ void ScheduleWindow::show_row(int row) {
         column ? (*column < own.size() ? std::string_view(own[*column]) : "") : input.default_text;
     if (QLineEdit* field = window->field(input.field)) field->setText(qs(text));
   }
+  window->take_row(row_inputs(model_->columns(), own));
   window->计算_Click();
 }
 

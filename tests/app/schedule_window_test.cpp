@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
@@ -13,6 +14,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/capacity_tab.h"
+#include "app/details_window.h"
+#include "app/load_table_model.h"
+#include "app/reinforcement_panel.h"
+#include "app/reinforcement_tabs.h"
+#include "app/text_colour.h"
 #include "calc/csv.h"
 #include "gui_fixture.h"
 #include "shapes/shapes.h"
@@ -142,6 +149,79 @@ TEST_F(Gui, DoubleClickingARowOpensItsSectionComputedInTheCalculator) {
       << "an input the schedule lacks keeps its default";
   const int a = schedule->model()->column_named("A");
   EXPECT_EQ(calculator->field(Field::A)->text().toStdString(), schedule->model()->text(1, a));
+  EXPECT_TRUE(reports.empty());
+  schedule->close();
+  calculator->close();
+  settle();
+}
+
+// A row's section in the calculator carries the row: its id on the sheet,
+// its reinforcement and loads in the details window's tabs, in place of what
+// they held. The id stays only while the inputs are the row's.
+TEST_F(Gui, ARowsSectionCarriesItsIdReinforcementAndLoadsIntoTheDetails) {
+  QTemporaryDir dir;
+  ScheduleWindow* schedule =
+      main.open_schedule(write_file(dir, "rc.csv",
+                                    "编号,shape,TL1,TL2,TT1,TT2,混凝土,钢筋,纵筋,N(kN),Mx,My\n"
+                                    "KZ1,L,600,600,180,180,C30,HRB400,12C20,1500,80,-20\n"
+                                    "KZ2,L,500,500,200,200,C33,hrb400,8C16,,,\n"
+                                    "KZ3,L,700,600,200,200,,,,,,\n"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(schedule));
+  schedule->show_row(0);
+  CalculatorWindow* calculator = main.calculator(kLShape);
+  ASSERT_NE(calculator, nullptr);
+  calculator->详细_Click();
+  DetailsWindow* details = calculator->details();
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(details->section()->id, "KZ1");
+  ReinforcementPanel* panel = details->reinforcement()->panel();
+  const auto choice = [&](RcKey key) {
+    return qobject_cast<QComboBox*>(panel->field(key))->currentText();
+  };
+  const auto text = [&](RcKey key) { return qobject_cast<QLineEdit*>(panel->field(key))->text(); };
+  EXPECT_EQ(choice(RcKey::Concrete), "C30");
+  EXPECT_EQ(choice(RcKey::Steel), "HRB400");
+  EXPECT_EQ(text(RcKey::Bars), "12C20");
+  EXPECT_EQ(text(RcKey::N), "1500");
+  EXPECT_TRUE(panel->problems().isEmpty()) << panel->problems().join('\n').toStdString();
+  LoadTableModel* loads = details->reinforcement()->capacity()->model();
+  ASSERT_EQ(loads->rowCount(), 1);
+  EXPECT_EQ(loads->text(0, LoadTableModel::Mx), "80");
+  EXPECT_EQ(loads->text(0, LoadTableModel::My), "-20");
+
+  // Typed over in the panel, then another row: the row's texts replace the
+  // typed ones, a grade the tables lack is named and not chosen for it, and
+  // a grade written in lower case is the grade.
+  qobject_cast<QLineEdit*>(panel->field(RcKey::Cover))->setText("50");
+  schedule->show_row(1);
+  EXPECT_EQ(details->section()->id, "KZ2");
+  EXPECT_EQ(text(RcKey::Cover), "");
+  EXPECT_EQ(text(RcKey::N), "");
+  EXPECT_EQ(choice(RcKey::Steel), "HRB400");
+  EXPECT_EQ(qobject_cast<QComboBox*>(panel->field(RcKey::Concrete))->currentIndex(), 0);
+  EXPECT_TRUE(panel->problems().join('\n').contains("C33"))
+      << panel->problems().join('\n').toStdString();
+  EXPECT_EQ(panel->field(RcKey::Concrete)->palette().color(QPalette::Button), kWrongFieldColour);
+  EXPECT_EQ(panel->reinforced(), nullptr) << "nothing computes until a grade is chosen";
+  EXPECT_EQ(loads->rowCount(), 0);
+  qobject_cast<QComboBox*>(panel->field(RcKey::Concrete))->setCurrentIndex(2);
+  EXPECT_TRUE(panel->problems().isEmpty()) << panel->problems().join('\n').toStdString();
+  EXPECT_NE(panel->reinforced(), nullptr);
+
+  // An input changed: no longer the row's section, nor its id.
+  calculator->field(Field::TL1)->setText("520");
+  calculator->计算_Click();
+  EXPECT_EQ(details->section()->id, "");
+  EXPECT_EQ(text(RcKey::Bars), "8C16") << "the panel keeps what it holds";
+  calculator->field(Field::TL1)->setText("500");
+  calculator->计算_Click();
+  EXPECT_EQ(details->section()->id, "") << "the row is left behind for good";
+
+  // A row without reinforcement empties the tabs.
+  schedule->show_row(2);
+  EXPECT_EQ(details->section()->id, "KZ3");
+  EXPECT_EQ(text(RcKey::Bars), "");
+  EXPECT_EQ(qobject_cast<QComboBox*>(panel->field(RcKey::Steel))->currentIndex(), 0);
   EXPECT_TRUE(reports.empty());
   schedule->close();
   calculator->close();
