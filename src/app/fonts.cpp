@@ -31,6 +31,14 @@ QFont font(const QString& family, double points, bool bold = false) {
 }
 }  // namespace
 
+QFont application_font(const QFont& system) {
+  QFont f = system;
+  QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+  families << system.families();
+  f.setFamilies(families);
+  return f;
+}
+
 QFont song(double points, bool bold) { return font(QStringLiteral("宋体"), points, bold); }
 QFont song_latin(double points, bool bold) {
   QFont f = song(points, bold);

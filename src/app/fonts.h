@@ -9,6 +9,13 @@ namespace kolbrant::app {
 // "ScriptC" to a script face, "Times New Roman" to a Times-like face.
 void register_font_substitutions();
 
+// The application's font, for the windows that take the system's (the
+// column schedule, dialogs, menus): under a Chinese locale the system's sans
+// font is a CJK face whose "l" is drawn almost as "1", and a schedule's
+// header "l0(mm)" read as "10(mm)". Its Latin letters come from a plain sans
+// face (DejaVu Sans, else Liberation Sans), everything else from `system`.
+QFont application_font(const QFont& system);
+
 QFont song(double points, bool bold = false);  // "宋体"
 // 宋体 with the Latin letters and digits of a Times face ("Times New Roman"
 // or its stand-in), as Chinese engineering documents set them: the Song

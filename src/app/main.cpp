@@ -65,7 +65,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   install_toolkit_translations();  // without them the dialogs speak English
   register_font_substitutions();
-  QApplication::setWindowIcon(program_icon());  // every window of the program
+  QApplication::setFont(application_font(QApplication::font()));  // Latin letters plain
+  QApplication::setWindowIcon(program_icon());                    // every window of the program
   MainWindow window;
   window.show();
   // `kolbrant FILE.csv …`, as a file manager starts it: a schedule window each,

@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
   toolkit_handler = qInstallMessageHandler(without_raise_warnings);
   QApplication app(argc, argv);
   kolbrant::app::register_font_substitutions();
+  QApplication::setFont(kolbrant::app::application_font(QApplication::font()));
   return RUN_ALL_TESTS();
 }

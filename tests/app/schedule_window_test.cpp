@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,7 @@
 
 #include "app/capacity_tab.h"
 #include "app/details_window.h"
+#include "app/fonts.h"
 #include "app/load_table_model.h"
 #include "app/reinforcement_panel.h"
 #include "app/reinforcement_tabs.h"
@@ -225,6 +228,26 @@ TEST_F(Gui, ARowsSectionCarriesItsIdReinforcementAndLoadsIntoTheDetails) {
   EXPECT_TRUE(reports.empty());
   schedule->close();
   calculator->close();
+  settle();
+}
+
+// Under a Chinese locale the system's font is a Ming face, whose "l" is as
+// wide as "1": the schedule's "l0(mm)" read as "10(mm)". The application's
+// font takes its Latin letters from a plain sans face.
+TEST_F(Gui, TheSchedulesLatinLettersAreNotTheMingFacesWhereLReadsAsOne) {
+  const auto l_narrower_than_1 = [](const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('l')) <
+           metrics.horizontalAdvance(QLatin1Char('1'));
+  };
+  const QFont ming(QStringLiteral("AR PL UMing CN"), 9);
+  ASSERT_FALSE(l_narrower_than_1(ming)) << "the Ming face draws l as wide as 1";
+  EXPECT_TRUE(l_narrower_than_1(application_font(ming)));
+
+  QTemporaryDir dir;
+  ScheduleWindow* schedule = main.open_schedule(write_file(dir, "s.csv", kSchedule));
+  EXPECT_TRUE(l_narrower_than_1(schedule->view()->horizontalHeader()->font()));
+  schedule->close();
   settle();
 }
 
