@@ -6,7 +6,7 @@ KOLBRANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Packages to build and run the program: help2man makes the manual pages,
 # qt6-translations-l10n holds the toolkit's Chinese texts,
-# fonts-dejavu-core has the title's Latin face, fonts-urw-base35 the stand-ins
+# fonts-dejavu-core has the title's and the application font's Latin faces, fonts-urw-base35 the stand-ins
 # for ScriptC and for the Times that sets the details window's and the sheets'
 # Latin letters, libxlsxwriter writes a schedule as an Excel workbook (found
 # through pkg-config).
