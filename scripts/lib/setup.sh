@@ -6,10 +6,10 @@ KOLBRANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Packages to build and run the program: help2man makes the manual pages,
 # qt6-translations-l10n holds the toolkit's Chinese texts,
-# fonts-dejavu-core has the title's and the application font's Latin faces, fonts-urw-base35 the stand-ins
-# for ScriptC and for the Times that sets the details window's and the sheets'
-# Latin letters, libxlsxwriter writes a schedule as an Excel workbook (found
-# through pkg-config).
+# fonts-dejavu-core has the Latin faces of the title and of the application
+# font, fonts-urw-base35 the stand-ins for ScriptC and for the Times that sets
+# the details window's and the sheets' Latin letters, libxlsxwriter writes a
+# schedule as an Excel workbook (found through pkg-config).
 KOLBRANT_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libdxflib-dev
   help2man libxlsxwriter-dev qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai
   fonts-urw-base35 fonts-dejavu-core)
