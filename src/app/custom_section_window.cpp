@@ -1,5 +1,7 @@
 #include "app/custom_section_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -280,7 +283,26 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
   properties_->verticalHeader()->hide();
   properties_->verticalHeader()->setDefaultSectionSize(table_row_height(font()));
   properties_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  properties_->horizontalHeader()->setStretchLastSection(true);
+  // The units take the width left (a stretched last section keeps at least
+  // the header's default width, wider than they need).
+  properties_->horizontalHeader()->setSectionResizeMode(properties->columnCount() - 1,
+                                                        QHeaderView::Stretch);
+  // Every column whole, beside a vertical scroll bar should it come: the
+  // drawing gives up the width rather than the table scroll sideways. The
+  // columns take their widths from their contents as the table lays out.
+  connect(properties_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    const QHeaderView* header = properties_->horizontalHeader();
+    const int last = header->count() - 1;
+    int width = 2 * properties_->frameWidth() +
+                properties_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < last; ++c) width += header->sectionSize(c);
+    if (last >= 0) {
+      // The last column takes the width left: what its contents need.
+      width += std::max(static_cast<const QAbstractItemView*>(properties_)->sizeHintForColumn(last),
+                        header->sectionSizeHint(last));
+    }
+    properties_->setMinimumWidth(width);
+  });
   findings_ = new QListWidget(details);
   findings_->setObjectName(QStringLiteral("findings"));
   findings_->setWordWrap(true);

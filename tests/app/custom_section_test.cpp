@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
@@ -233,6 +234,15 @@ TEST_F(Window, TypedCornersGiveTheTemplatesPropertiesAndLegs) {
   }
   auto* properties = window->findChild<QTableView*>("properties");
   EXPECT_EQ(properties->model()->index(0, 2).data().toString(), "0.1836");
+  // At the window's first size, and narrower, the table shows its columns
+  // whole: the drawing gives up the width.
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  for (const int width : {window->width(), 900}) {
+    window->resize(width, window->height());
+    QTest::qWait(10);
+    EXPECT_FALSE(properties->horizontalScrollBar()->isVisible()) << width;
+  }
 }
 
 TEST_F(Window, CornersThatMakeNoSectionAreNamedAndKept) {
