@@ -15,6 +15,7 @@
 #include "app/fonts.h"
 #include "app/qs.h"
 #include "app/text_colour.h"
+#include "calc/csv.h"
 #include "rc/materials.h"
 
 namespace kolbrant::app {
@@ -131,6 +132,9 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
     QWidget* widget = nullptr;
     if (design.placeholder) {
       entry.edit = new QLineEdit(this);
+      // Not the line edit's own 32767 characters: a long list of bars, cut,
+      // would compute with the bars left. As much as a schedule's cell holds.
+      entry.edit->setMaxLength(static_cast<int>(kMaxRecordBytes));
       entry.edit->setPlaceholderText(QString::fromUtf8(design.placeholder));
       connect(entry.edit, &QLineEdit::textChanged, this, [this] {
         if (!setting_) evaluate();

@@ -160,6 +160,20 @@ TEST_F(Panel, GradesAreReadByTheirNamesNotByWhatTheListShows) {
   EXPECT_EQ(panel.input().steel->name, "HRB500");
 }
 
+// A text field takes its text whole, as a schedule's cell holds it: a line
+// edit's own limit (32767 characters) would cut a long list of bars and
+// compute with what was left.
+TEST_F(Panel, ALongListOfBarsIsTakenWhole) {
+  type(RcKey::Concrete, "C30");
+  type(RcKey::Steel, "HRB400");
+  const QString list =
+      QStringLiteral("60,60,20;") + QString(40000, QLatin1Char(' ')) + QStringLiteral("120,60,20");
+  type(RcKey::Bars, list);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(panel.field(RcKey::Bars))->text().size(), list.size());
+  ASSERT_TRUE(panel.reinforced()) << panel.problems().join('\n').toStdString();
+  EXPECT_EQ(panel.reinforced()->section.geometry.bars.size(), 2u);
+}
+
 TEST_F(Panel, AFieldMarkedWrongAndPutRightKeepsItsFontAndLosesItsColour) {
   panel.setFont(song(10));  // the details window's, which the fields inherit
   panel.show();             // a style is applied to what is shown
