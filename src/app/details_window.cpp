@@ -96,9 +96,9 @@ void SectionView::paintEvent(QPaintEvent*) {
 }
 
 DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), caption_(calculator_caption) {
   setObjectName(QStringLiteral("截面详情"));
-  setWindowTitle(QStringLiteral("截面详情 — ") + calculator_caption);
+  setWindowTitle(QStringLiteral("截面详情 — ") + caption_);
   setFont(song_latin(10));
   resize(900, 640);
 
@@ -218,6 +218,10 @@ DetailsWindow::DetailsWindow(const QString& calculator_caption, QWidget* parent)
 
 void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
   section_ = std::move(section);
+  // The member's id too, where the section has one (a schedule row's).
+  const bool has_id = section_ && !section_->id.empty();
+  setWindowTitle(QStringLiteral("截面详情 — ") + caption_ +
+                 (has_id ? QLatin1Char(' ') + qs(section_->id) : QString()));
   view_->set_section(section_);
   model_->set_section(section_);
   findings_->clear();

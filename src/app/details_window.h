@@ -119,6 +119,7 @@ class DetailsWindow : public QWidget {
   QTabWidget* tabs_ = nullptr;
   QVBoxLayout* layout_ = nullptr;
   std::vector<std::pair<SheetPage, std::function<bool()>>> pages_;
+  QString caption_;  // the calculator window's: the title names it
   ReinforcementTabs* rc_ = nullptr;
 };
 

@@ -177,6 +177,7 @@ TEST_F(Gui, ARowsSectionCarriesItsIdReinforcementAndLoadsIntoTheDetails) {
   DetailsWindow* details = calculator->details();
   ASSERT_NE(details, nullptr);
   EXPECT_EQ(details->section()->id, "KZ1");
+  EXPECT_EQ(details->windowTitle(), "截面详情 — L型截面 KZ1");
   ReinforcementPanel* panel = details->reinforcement()->panel();
   const auto choice = [&](RcKey key) {
     return qobject_cast<QComboBox*>(panel->field(key))->currentText();
@@ -215,6 +216,7 @@ TEST_F(Gui, ARowsSectionCarriesItsIdReinforcementAndLoadsIntoTheDetails) {
   calculator->field(Field::TL1)->setText("520");
   calculator->计算_Click();
   EXPECT_EQ(details->section()->id, "");
+  EXPECT_EQ(details->windowTitle(), "截面详情 — L型截面");
   EXPECT_EQ(text(RcKey::Bars), "8C16") << "the panel keeps what it holds";
   calculator->field(Field::TL1)->setText("500");
   calculator->计算_Click();
