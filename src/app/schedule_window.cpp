@@ -455,11 +455,14 @@ bool ScheduleWindow::export_to(const QString& path, const XlsxOptions& options) 
 }
 
 bool ScheduleWindow::export_dxf_to(const QString& path) {
-  // Each row by its first column, drawn from the evaluation that computed it.
+  // Each row by its id as its sheet names it (by its first column where it
+  // has none), drawn from the evaluation that computed it.
   std::vector<cad::ScheduleSection> sections;
   for (int r = 0; r < model_->rowCount(); ++r) {
     if (model_->state(r) == RowState::blank) continue;
-    sections.push_back(cad::schedule_section(std::string(model_->text(r, 0)), model_->computed(r)));
+    std::string id = row_id(model_->columns(), model_->cells(r));
+    if (id.empty()) id = std::string(model_->text(r, 0));
+    sections.push_back(cad::schedule_section(std::move(id), model_->computed(r)));
   }
   const cad::ScheduleExport result =
       cad::export_schedule_dxf(std::filesystem::path(path.toStdU16String()), sections);

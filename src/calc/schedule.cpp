@@ -250,11 +250,7 @@ std::optional<std::size_t> ring_column(std::string_view header_cell) {
   return std::nullopt;
 }
 
-RowInputs row_inputs(const ScheduleColumns& columns, std::span<const std::string> cells) {
-  const auto cell_at = [&](std::size_t i) {
-    return i < cells.size() ? std::string(cells[i]) : std::string();
-  };
-  RowInputs row;
+std::string row_id(const ScheduleColumns& columns, std::span<const std::string> cells) {
   std::optional<std::size_t> id_column;
   for (std::size_t i = 0; i < columns.count && !id_column; ++i) {
     if (column_kind(columns.names[i]) == ColumnKind::id) id_column = i;
@@ -263,7 +259,16 @@ RowInputs row_inputs(const ScheduleColumns& columns, std::span<const std::string
       !names_known_column(columns.names[0])) {
     id_column = 0;
   }
-  if (id_column) row.id = std::string(trimmed(cell_at(*id_column)));
+  if (!id_column || *id_column >= cells.size()) return {};
+  return std::string(trimmed(cells[*id_column]));
+}
+
+RowInputs row_inputs(const ScheduleColumns& columns, std::span<const std::string> cells) {
+  const auto cell_at = [&](std::size_t i) {
+    return i < cells.size() ? std::string(cells[i]) : std::string();
+  };
+  RowInputs row;
+  row.id = row_id(columns, cells);
 
   for (std::size_t k = 0; k < columns.reinforcement.size(); ++k) {
     if (!columns.reinforcement[k]) continue;

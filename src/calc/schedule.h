@@ -119,6 +119,8 @@ struct RowInputs {
   std::vector<std::array<std::string, 3>> loads;
 };
 RowInputs row_inputs(const ScheduleColumns& columns, std::span<const std::string> cells);
+// A row's id alone, as RowInputs takes it.
+std::string row_id(const ScheduleColumns& columns, std::span<const std::string> cells);
 
 // A header the schedule cannot be read by: what is wrong with it.
 struct HeaderError {

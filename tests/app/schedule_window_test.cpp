@@ -270,6 +270,14 @@ TEST_F(Gui, DxfExportDrawsTheComputedRowsAndListsTheOnesLeftOut) {
   EXPECT_FALSE(reports[0].text.contains("KZ1"));
   schedule->close();
   settle();
+
+  // The id column names the sections wherever it stands, as on their sheets.
+  ScheduleWindow* storeys = main.open_schedule(write_file(
+      dir, "storeys.csv", "楼层,柱号,shape,TL1,TL2,TT1,TT2\n3,KZ-9,L,600,600,200,200\n"));
+  EXPECT_TRUE(storeys->export_dxf_to(drawing));
+  EXPECT_TRUE(read_file(drawing).contains("KZ-9"));
+  storeys->close();
+  settle();
 }
 
 QByteArray many_rows(int rows) {
