@@ -45,6 +45,22 @@ std::string corner_file_text(const PolygonTexts& texts) {
   return header + "\n" + row + "\n";
 }
 
+std::variant<std::vector<CornerTexts>, CornerProblem> corner_rings(
+    std::span<const std::string> texts) {
+  std::vector<CornerTexts> rings;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (k > 0 && texts[k].empty()) continue;
+    const auto read = read_corners(texts[k]);
+    if (const auto* problem = std::get_if<CornerTextProblem>(&read)) {
+      return CornerProblem{k, QString::fromStdString(problem->chinese)};
+    }
+    CornerTexts ring;
+    for (SectionPoint p : std::get<Ring>(read)) ring.push_back({corner(p.u), corner(p.v)});
+    rings.push_back(std::move(ring));
+  }
+  return rings;
+}
+
 std::variant<std::vector<CornerTexts>, QString> read_corner_file(const QString& path) {
   std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
   if (!in) return QStringLiteral("无法读取该文件");
@@ -62,23 +78,17 @@ std::variant<std::vector<CornerTexts>, QString> read_corner_file(const QString& 
     if (!outline) return QStringLiteral("文件中没有 outline 列（外轮廓的角点）");
     while (reader.next(cells)) {
       if (shape && *shape < cells.size() && !names_polygon(cells[*shape])) continue;
-      std::vector<CornerTexts> rings;
       std::vector<std::size_t> columns = {*outline};
       columns.insert(columns.end(), holes.begin(), holes.end());
-      for (std::size_t c : columns) {
-        const std::string text = c < cells.size() ? cells[c] : std::string();
-        if (c != *outline && text.empty()) continue;
-        const auto read = read_corners(text);
-        if (const auto* problem = std::get_if<CornerTextProblem>(&read)) {
-          return QStringLiteral("第 %1 行 %2 列：%3")
-              .arg(reader.line())
-              .arg(QString::fromStdString(header[c]), QString::fromStdString(problem->chinese));
-        }
-        CornerTexts ring;
-        for (SectionPoint p : std::get<Ring>(read)) ring.push_back({corner(p.u), corner(p.v)});
-        rings.push_back(std::move(ring));
+      std::vector<std::string> texts;
+      for (std::size_t c : columns) texts.push_back(c < cells.size() ? cells[c] : std::string());
+      auto rings = corner_rings(texts);
+      if (const auto* problem = std::get_if<CornerProblem>(&rings)) {
+        return QStringLiteral("第 %1 行 %2 列：%3")
+            .arg(reader.line())
+            .arg(QString::fromStdString(header[columns[problem->text]]), problem->chinese);
       }
-      return rings;
+      return std::get<std::vector<CornerTexts>>(std::move(rings));
     }
     return QStringLiteral("文件中没有 polygon 行");
   } catch (const CsvError& e) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -18,6 +21,16 @@ namespace kolbrant::app {
 
 // The file's text for the corner lists (as SectionCorners::texts() gives them).
 std::string corner_file_text(const PolygonTexts& texts);
+
+// The rings of a polygon row's corner texts (`texts[0]` the outline, then
+// its holes; an empty hole is none), each corner written in full; or the
+// text that cannot be read and why.
+struct CornerProblem {
+  std::size_t text;  // in `texts`
+  QString chinese;
+};
+std::variant<std::vector<CornerTexts>, CornerProblem> corner_rings(
+    std::span<const std::string> texts);
 
 // The rings of the first polygon row of a schedule file, the outline first,
 // each corner written in full; or why there are none, in Chinese.

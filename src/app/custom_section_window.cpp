@@ -42,6 +42,7 @@
 #include "app/fonts.h"
 #include "app/print_preview.h"
 #include "app/qs.h"
+#include "app/reinforcement_tabs.h"
 #include "app/save_dialog.h"
 #include "app/section_sheet.h"
 #include "app/text_colour.h"
@@ -701,18 +702,35 @@ QString CustomSectionWindow::open_corners_from(const QString& path) {
   if (const auto* problem = std::get_if<QString>(&read)) {
     return QStringLiteral("无法从“%1”读出角点：%2").arg(QFileInfo(path).fileName(), *problem);
   }
+  corner_path_ = path;
+  folder_ = QFileInfo(path).absolutePath();
+  take_corners(QFileInfo(path).fileName(), std::get<std::vector<CornerTexts>>(std::move(read)));
+  return {};
+}
+
+void CustomSectionWindow::show_row(const QString& name, std::vector<CornerTexts> rings,
+                                   RowInputs row) {
+  corner_path_.clear();  // kept in the schedule, not in a file of their own
+  row_ = std::move(row);
+  take_corners(name, std::move(rings));
+  fill_tabs_from_row();
+}
+
+void CustomSectionWindow::take_corners(const QString& name, std::vector<CornerTexts> rings) {
   // The corners no longer come from the drawing whose loops are listed.
   drawing_.reset();
   loops_->set_loops({}, {});
   loop_box_->hide();
-  corner_path_ = path;
-  folder_ = QFileInfo(path).absolutePath();
-  name_ = QFileInfo(path).fileName();
-  corners_->replace_rings(std::get<std::vector<CornerTexts>>(read),
-                          QStringLiteral("打开 %1").arg(name_));
+  name_ = name;
+  corners_->replace_rings(std::move(rings), QStringLiteral("打开 %1").arg(name_));
   corners_->undo_stack()->setClean();
   setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
-  return {};
+}
+
+void CustomSectionWindow::fill_tabs_from_row() {
+  if (!row_ || !details_) return;
+  details_->reinforcement()->set_row(row_->reinforcement, row_->loads);
+  row_.reset();
 }
 
 bool CustomSectionWindow::save_corners() {
@@ -824,6 +842,7 @@ void CustomSectionWindow::show_details() {
     details_->setWindowFlag(Qt::Window);
   }
   details_->show_section(section_.details);
+  fill_tabs_from_row();
   details_->show();
   details_->raise();
 }

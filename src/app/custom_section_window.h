@@ -13,6 +13,7 @@
 #include "app/schedule_window.h"
 #include "app/section_corners.h"
 #include "cad/dxf_import.h"
+#include "calc/schedule.h"
 
 class QDoubleSpinBox;
 class QGroupBox;
@@ -59,6 +60,9 @@ class CustomSectionWindow : public QMainWindow {
   // Why not, in Chinese; empty when done.
   QString save_corners_to(const QString& path);
   QString open_corners_from(const QString& path);
+  // A schedule row's polygon, named `name` (the row's id): its corners, and
+  // its reinforcement and loads for the details window's tabs.
+  void show_row(const QString& name, std::vector<CornerTexts> rings, RowInputs row);
 
   void import_dxf();    // asks for a file
   bool save_corners();  // to the file they came from, or asks for one
@@ -98,6 +102,9 @@ class CustomSectionWindow : public QMainWindow {
   cad::DxfLoops loops_in(const cad::DxfDrawing& drawing, double mm_per_unit) const;
   void show_loops(cad::DxfLoops found, const QString& text);
   void report(const QString& text, bool warning = false);
+  // Corners not from a drawing: they replace the rings, one step to undo.
+  void take_corners(const QString& name, std::vector<CornerTexts> rings);
+  void fill_tabs_from_row();
 
   FailureReporter report_;
   SaveQuestion ask_;
@@ -127,6 +134,7 @@ class CustomSectionWindow : public QMainWindow {
   QListWidget* findings_;
   QList<QPushButton*> result_buttons_;
   QPointer<DetailsWindow> details_;
+  std::optional<RowInputs> row_;  // a schedule row's, until its details' tabs take them
 };
 
 }  // namespace kolbrant::app

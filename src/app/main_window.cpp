@@ -154,10 +154,13 @@ std::vector<CustomSectionWindow*> MainWindow::custom_sections() const {
 }
 
 ScheduleWindow* MainWindow::open_schedule(const QString& path) {
-  auto* window = new ScheduleWindow(report_, ask_, [this](const Shape& shape) {
-    show_calculator(shape);
-    return calculator(shape);
-  });
+  auto* window = new ScheduleWindow(
+      report_, ask_,
+      [this](const Shape& shape) {
+        show_calculator(shape);
+        return calculator(shape);
+      },
+      [this] { return open_custom_section(); });
   window->setAttribute(Qt::WA_DeleteOnClose);
   std::erase_if(schedules_, [](const QPointer<ScheduleWindow>& w) { return w.isNull(); });
   schedules_.emplace_back(window);

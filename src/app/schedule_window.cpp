@@ -30,6 +30,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/corner_file.h"
+#include "app/custom_section_window.h"
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "app/whole_file.h"
@@ -151,10 +153,12 @@ bool ask_to_save_as_utf8(QWidget* window, const QString& question) {
 }
 
 ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
-                               CalculatorOpener open_calculator)
+                               CalculatorOpener open_calculator,
+                               CustomSectionOpener open_custom_section)
     : report_(std::move(report)),
       ask_(std::move(ask)),
       open_calculator_(std::move(open_calculator)),
+      open_custom_section_(std::move(open_custom_section)),
       model_(new ScheduleModel(this)),
       view_(new QTableView(this)),
       counts_(new QLabel(this)),
@@ -596,8 +600,7 @@ void ScheduleWindow::show_row(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
   const ScheduleRow& computed = model_->computed(row);
   if (computed.polygon() != nullptr) {
-    statusBar()->showMessage(
-        QStringLiteral("第 %1 行是按角点给出的多边形截面，没有计算窗口。").arg(row + 1), 8000);
+    show_polygon_row(row);
     return;
   }
   if (computed.shape() == nullptr) {
@@ -618,6 +621,41 @@ void ScheduleWindow::show_row(int row) {
   }
   window->take_row(row_inputs(model_->columns(), own));
   window->计算_Click();
+}
+
+void ScheduleWindow::show_polygon_row(int row) {
+  const ScheduleColumns& columns = model_->columns();
+  const std::vector<std::string> own = model_->cells(row);
+  const auto cell = [&](std::optional<std::size_t> column) {
+    return column && *column < own.size() ? own[*column] : std::string();
+  };
+  const std::string outline = cell(columns.outline);
+  if (outline.find_first_not_of(" \t") == std::string::npos) {
+    statusBar()->showMessage(
+        QStringLiteral("第 %1 行的截面取自 DXF 图形，请在自定义截面窗口中导入该图形。")
+            .arg(row + 1),
+        8000);
+    return;
+  }
+  // The corners as the row gives them: the outline, then the holes.
+  std::vector<std::string> texts = {outline};
+  for (std::size_t column : columns.holes) texts.push_back(cell(column));
+  auto rings = corner_rings(texts);
+  if (const auto* problem = std::get_if<CornerProblem>(&rings)) {
+    const std::size_t column =
+        problem->text == 0 ? *columns.outline : columns.holes[problem->text - 1];
+    statusBar()->showMessage(QStringLiteral("第 %1 行 %2 列：%3")
+                                 .arg(row + 1)
+                                 .arg(qs(columns.names[column]), problem->chinese),
+                             8000);
+    return;
+  }
+  if (!open_custom_section_) return;
+  CustomSectionWindow* window = open_custom_section_();
+  if (window == nullptr) return;
+  RowInputs inputs = row_inputs(columns, own);
+  const QString name = inputs.id.empty() ? QStringLiteral("第 %1 行").arg(row + 1) : qs(inputs.id);
+  window->show_row(name, std::get<std::vector<CornerTexts>>(std::move(rings)), std::move(inputs));
 }
 
 bool ScheduleWindow::changes_settled() {

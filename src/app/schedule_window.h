@@ -14,6 +14,8 @@ class QTableView;
 
 namespace kolbrant::app {
 
+class CustomSectionWindow;
+
 // The answer to "save the changes?" when a schedule with unsaved changes is
 // closed. The program asks in a message box; tests answer in its place.
 enum class SaveAnswer { save, discard, cancel };
@@ -28,6 +30,8 @@ bool ask_to_save_as_utf8(QWidget* window, const QString& question);
 
 // Shows the shape's calculator window and gives it, for a row to be put in.
 using CalculatorOpener = std::function<CalculatorWindow*(const Shape&)>;
+// Opens a new 自定义截面 window, for a polygon row to be put in.
+using CustomSectionOpener = std::function<CustomSectionWindow*()>;
 
 // The column schedule window (柱表): a table of sections, each computed, with
 // files, the clipboard and undo as in a spreadsheet.
@@ -35,7 +39,8 @@ class ScheduleWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  ScheduleWindow(FailureReporter report, SaveQuestion ask, CalculatorOpener open_calculator);
+  ScheduleWindow(FailureReporter report, SaveQuestion ask, CalculatorOpener open_calculator,
+                 CustomSectionOpener open_custom_section = {});
 
   // Reads the schedule from the file into this window. A file that cannot be
   // read is reported and leaves the table as it was.
@@ -59,7 +64,9 @@ class ScheduleWindow : public QMainWindow {
   void insert_rows();
   void remove_rows();
   void clear_cells();
-  // Opens the row's section in its calculator window, computed.
+  // Opens the row's section: a template's in its calculator window, computed;
+  // a polygon's corners in a new 自定义截面 window. What cannot be opened is
+  // said in the status bar.
   void show_row(int row);
   // The table's menu at the current cell, for the keyboard.
   void show_context_menu();
@@ -77,6 +84,7 @@ class ScheduleWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void show_polygon_row(int row);
   void build_menus();
   void set_path(const QString& path);
   void show_counts();
@@ -93,6 +101,7 @@ class ScheduleWindow : public QMainWindow {
   SaveQuestion ask_;
   EncodingQuestion ask_encoding_ = ask_to_save_as_utf8;
   CalculatorOpener open_calculator_;
+  CustomSectionOpener open_custom_section_;
   ScheduleModel* model_;
   QTableView* view_;
   QLabel* counts_;

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/capacity_tab.h"
+#include "app/custom_section_window.h"
 #include "app/details_window.h"
 #include "app/fonts.h"
 #include "app/load_table_model.h"
@@ -230,6 +231,50 @@ TEST_F(Gui, ARowsSectionCarriesItsIdReinforcementAndLoadsIntoTheDetails) {
   EXPECT_TRUE(reports.empty());
   schedule->close();
   calculator->close();
+  settle();
+}
+
+// A polygon row opens in a 自定义截面 window of its own, its corners typed in
+// and named by the row's id, its reinforcement for the details' tabs; what
+// cannot be opened is said.
+TEST_F(Gui, APolygonRowOpensItsCornersInACustomSectionWindow) {
+  QTemporaryDir dir;
+  ScheduleWindow* schedule = main.open_schedule(write_file(
+      dir, "poly.csv",
+      "id,shape,outline,hole1,纵筋,混凝土,钢筋\n"
+      "KZ5,polygon,\"0,0 600,0 600,180 180,180 180,600 0,600\",\"50,50 100,50 100,100 50,100\","
+      "8C16,C30,HRB400\n"
+      "KZ6,polygon,\"0,0 600,0 x,1\",,,,\n"
+      "KZ7,dxf,,,,,\n"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(schedule));
+  const std::size_t before = main.custom_sections().size();
+  schedule->show_row(0);
+  ASSERT_EQ(main.custom_sections().size(), before + 1);
+  CustomSectionWindow* custom = main.custom_sections().back();
+  ASSERT_EQ(custom->corners()->rings().size(), 2u);
+  EXPECT_EQ(custom->corners()->rings()[0]->rowCount(), 6);
+  ASSERT_TRUE(custom->section().ok()) << custom->message().toStdString();
+  EXPECT_NEAR(custom->section().evaluation.properties->area, 0.1836 - 0.0025, 1e-12);
+  EXPECT_EQ(custom->section().details->id, "KZ5");
+  EXPECT_TRUE(custom->windowTitle().startsWith("自定义截面 — KZ5"));
+  EXPECT_FALSE(custom->isWindowModified()) << "the corners are the schedule's, kept there";
+  custom->show_details();
+  DetailsWindow* details = custom->findChild<DetailsWindow*>();
+  ASSERT_NE(details, nullptr);
+  ReinforcementPanel* panel = details->reinforcement()->panel();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(panel->field(RcKey::Bars))->text(), "8C16");
+  EXPECT_EQ(qobject_cast<QComboBox*>(panel->field(RcKey::Concrete))->currentText(), "C30");
+  EXPECT_EQ(details->windowTitle(), "截面详情 — 自定义截面 KZ5");
+
+  // Corners that cannot be read, and a drawing's row: said, no window.
+  schedule->show_row(1);
+  EXPECT_TRUE(schedule->statusBar()->currentMessage().contains("outline"))
+      << schedule->statusBar()->currentMessage().toStdString();
+  schedule->show_row(2);
+  EXPECT_TRUE(schedule->statusBar()->currentMessage().contains("DXF"));
+  EXPECT_EQ(main.custom_sections().size(), before + 1);
+  custom->close();
+  schedule->close();
   settle();
 }
 
