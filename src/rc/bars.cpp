@@ -405,7 +405,9 @@ double bar_area(std::span<const Bar> bars) {
 
 namespace {
 
-std::string mm(double v) { return rc_text::number(v, 6); }
+// Below a nanometre a length is the rounding of coordinates in metres
+// (5.55112e-14 for a bar on a face): said as 0.
+std::string mm(double v) { return rc_text::number(std::abs(v) < 1e-6 ? 0.0 : v, 6); }
 std::string count(double v) { return rc_text::number(v, 10); }
 
 }  // namespace

@@ -407,6 +407,17 @@ TEST(RefusalText, MillimetresFromTheLowerLeftCorner) {
   EXPECT_EQ(chinese_text(*r), "纵筋：第 1 根钢筋（(5, 40) mm）距截面边缘 5 mm，小于其半径 10 mm。");
 }
 
+// A distance that is the coordinates' rounding of 0 is said as 0, not as
+// 5.55112e-14 mm: here the rule's second bar falls on a hole's corner.
+TEST(RefusalText, ADistanceOfRoundingIsZero) {
+  const Ring hole = {{0.3, 0.04}, {0.3, 0.08}, {0.34, 0.08}, {0.34, 0.04}};
+  std::vector<Bar> bars;
+  const auto r = lay_out_bars(geometry_of(kL, {hole}), {8, 0.016}, kCover, bars);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(chinese_text(*r),
+            "纵筋：第 2 根钢筋（(300, 40) mm）距截面边缘 0 mm，小于其半径 8 mm。");
+}
+
 TEST(RefusalText, RuleFaultsSayWhatWouldFit) {
   std::vector<Bar> bars;
   const auto few = lay_out_bars(geometry_of(kL), {4, kDiameter}, kCover, bars);
