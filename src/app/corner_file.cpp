@@ -45,6 +45,12 @@ std::string corner_file_text(const PolygonTexts& texts) {
   return header + "\n" + row + "\n";
 }
 
+CornerTexts corner_texts(const Ring& ring) {
+  CornerTexts texts;
+  for (SectionPoint p : ring) texts.push_back({corner(p.u), corner(p.v)});
+  return texts;
+}
+
 std::variant<std::vector<CornerTexts>, CornerProblem> corner_rings(
     std::span<const std::string> texts) {
   std::vector<CornerTexts> rings;
@@ -54,9 +60,7 @@ std::variant<std::vector<CornerTexts>, CornerProblem> corner_rings(
     if (const auto* problem = std::get_if<CornerTextProblem>(&read)) {
       return CornerProblem{k, QString::fromStdString(problem->chinese)};
     }
-    CornerTexts ring;
-    for (SectionPoint p : std::get<Ring>(read)) ring.push_back({corner(p.u), corner(p.v)});
-    rings.push_back(std::move(ring));
+    rings.push_back(corner_texts(std::get<Ring>(read)));
   }
   return rings;
 }

@@ -22,6 +22,9 @@ namespace kolbrant::app {
 // The file's text for the corner lists (as SectionCorners::texts() gives them).
 std::string corner_file_text(const PolygonTexts& texts);
 
+// A ring's corners, each written in full (the shortest text of its value).
+CornerTexts corner_texts(const Ring& ring);
+
 // The rings of a polygon row's corner texts (`texts[0]` the outline, then
 // its holes; an empty hole is none), each corner written in full; or the
 // text that cannot be read and why.

@@ -629,33 +629,41 @@ void ScheduleWindow::show_polygon_row(int row) {
   const auto cell = [&](std::optional<std::size_t> column) {
     return column && *column < own.size() ? own[*column] : std::string();
   };
+  std::vector<CornerTexts> rings;
   const std::string outline = cell(columns.outline);
-  if (outline.find_first_not_of(" \t") == std::string::npos) {
-    statusBar()->showMessage(
-        QStringLiteral("第 %1 行的截面取自 DXF 图形，请在自定义截面窗口中导入该图形。")
-            .arg(row + 1),
-        8000);
-    return;
-  }
-  // The corners as the row gives them: the outline, then the holes.
-  std::vector<std::string> texts = {outline};
-  for (std::size_t column : columns.holes) texts.push_back(cell(column));
-  auto rings = corner_rings(texts);
-  if (const auto* problem = std::get_if<CornerProblem>(&rings)) {
-    const std::size_t column =
-        problem->text == 0 ? *columns.outline : columns.holes[problem->text - 1];
-    statusBar()->showMessage(QStringLiteral("第 %1 行 %2 列：%3")
-                                 .arg(row + 1)
-                                 .arg(qs(columns.names[column]), problem->chinese),
-                             8000);
-    return;
+  if (outline.find_first_not_of(" \t") != std::string::npos) {
+    // The corners as the row gives them: the outline, then the holes.
+    std::vector<std::string> texts = {outline};
+    for (std::size_t column : columns.holes) texts.push_back(cell(column));
+    auto read = corner_rings(texts);
+    if (const auto* problem = std::get_if<CornerProblem>(&read)) {
+      const std::size_t column =
+          problem->text == 0 ? *columns.outline : columns.holes[problem->text - 1];
+      statusBar()->showMessage(QStringLiteral("第 %1 行 %2 列：%3")
+                                   .arg(row + 1)
+                                   .arg(qs(columns.names[column]), problem->chinese),
+                               8000);
+      return;
+    }
+    rings = std::get<std::vector<CornerTexts>>(std::move(read));
+  } else {
+    // A drawing's row: the loops its computation took, in millimetres.
+    const PolygonEvaluation& taken = *model_->computed(row).polygon();
+    if (!taken.ok() || taken.millimetres.polygons.size() != 1) {
+      statusBar()->showMessage(QStringLiteral("第 %1 行：%2").arg(row + 1).arg(qs(taken.chinese)),
+                               8000);
+      return;
+    }
+    const Polygon& polygon = taken.millimetres.polygons.front();
+    rings.push_back(corner_texts(polygon.outer));
+    for (const Ring& hole : polygon.holes) rings.push_back(corner_texts(hole));
   }
   if (!open_custom_section_) return;
   CustomSectionWindow* window = open_custom_section_();
   if (window == nullptr) return;
   RowInputs inputs = row_inputs(columns, own);
   const QString name = inputs.id.empty() ? QStringLiteral("第 %1 行").arg(row + 1) : qs(inputs.id);
-  window->show_row(name, std::get<std::vector<CornerTexts>>(std::move(rings)), std::move(inputs));
+  window->show_row(name, std::move(rings), std::move(inputs));
 }
 
 bool ScheduleWindow::changes_settled() {

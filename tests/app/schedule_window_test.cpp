@@ -236,7 +236,7 @@ TEST_F(Gui, ARowsSectionCarriesItsIdReinforcementAndLoadsIntoTheDetails) {
 
 // A polygon row opens in a 自定义截面 window of its own, its corners typed in
 // and named by the row's id, its reinforcement for the details' tabs; what
-// cannot be opened is said.
+// cannot be opened is said. (A drawing's row: with the drawings below.)
 TEST_F(Gui, APolygonRowOpensItsCornersInACustomSectionWindow) {
   QTemporaryDir dir;
   ScheduleWindow* schedule = main.open_schedule(write_file(
@@ -266,12 +266,14 @@ TEST_F(Gui, APolygonRowOpensItsCornersInACustomSectionWindow) {
   EXPECT_EQ(qobject_cast<QComboBox*>(panel->field(RcKey::Concrete))->currentText(), "C30");
   EXPECT_EQ(details->windowTitle(), "截面详情 — 自定义截面 KZ5");
 
-  // Corners that cannot be read, and a drawing's row: said, no window.
+  // Corners that cannot be read, and a drawing's row without its drawing:
+  // said, no window.
   schedule->show_row(1);
   EXPECT_TRUE(schedule->statusBar()->currentMessage().contains("outline"))
       << schedule->statusBar()->currentMessage().toStdString();
   schedule->show_row(2);
-  EXPECT_TRUE(schedule->statusBar()->currentMessage().contains("DXF"));
+  EXPECT_TRUE(schedule->statusBar()->currentMessage().contains("file"))
+      << schedule->statusBar()->currentMessage().toStdString();
   EXPECT_EQ(main.custom_sections().size(), before + 1);
   custom->close();
   schedule->close();
@@ -363,6 +365,24 @@ TEST_F(Gui, ADxfRowReadsItsDrawingBesideTheSchedule) {
   EXPECT_EQ(model.text(0, model.column_named("error")), "");
   EXPECT_EQ(model.text(0, model.column_named("A")), "0.24");
   EXPECT_NE(model.text(1, model.column_named("error")), "");
+
+  // Opened, the loops its computation took become a 自定义截面 window's
+  // corners; a drawing that cannot be read is said.
+  const std::size_t before = main.custom_sections().size();
+  schedule->show_row(0);
+  ASSERT_EQ(main.custom_sections().size(), before + 1);
+  CustomSectionWindow* custom = main.custom_sections().back();
+  EXPECT_EQ(custom->corners()->rings()[0]->rowCount(), 4);
+  ASSERT_TRUE(custom->section().ok()) << custom->message().toStdString();
+  EXPECT_EQ(custom->section().evaluation.properties->area, 0.24);
+  EXPECT_EQ(custom->section().details->id, "KZ1");
+  schedule->show_row(1);
+  EXPECT_TRUE(schedule->statusBar()->currentMessage().contains("missing.dxf"))
+      << schedule->statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(main.custom_sections().size(), before + 1);
+  custom->close();
+  schedule->close();
+  settle();
 }
 
 // The keyboard opens the table's menu, as the right button does.
