@@ -226,7 +226,10 @@ void DetailsWindow::show_section(std::shared_ptr<const Section> section) {
   model_->set_section(section_);
   findings_->clear();
   for (QWidget* w : buttons_) w->setEnabled(section_ != nullptr);
-  inputs_->setText(section_ ? QStringLiteral("输入（mm）：") + inputs_line(*section_) : QString());
+  // As on the sheet: a section of corners has no inputs to list.
+  const bool inputs = section_ && !section_->inputs.empty();
+  inputs_->setText(inputs ? QStringLiteral("输入（mm）：") + inputs_line(*section_) : QString());
+  inputs_->setVisible(inputs);
   if (!section_) {
     message_->setText(QStringLiteral("尚无计算结果：请在计算窗口中按“计算”。"));
     message_->show();

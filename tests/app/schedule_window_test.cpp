@@ -179,6 +179,7 @@ TEST_F(Gui, ARowsSectionCarriesItsIdReinforcementAndLoadsIntoTheDetails) {
   ASSERT_NE(details, nullptr);
   EXPECT_EQ(details->section()->id, "KZ1");
   EXPECT_EQ(details->windowTitle(), "截面详情 — L型截面 KZ1");
+  EXPECT_TRUE(details->findChild<QLabel*>("inputs")->isVisibleTo(details));
   ReinforcementPanel* panel = details->reinforcement()->panel();
   const auto choice = [&](RcKey key) {
     return qobject_cast<QComboBox*>(panel->field(key))->currentText();
@@ -265,6 +266,8 @@ TEST_F(Gui, APolygonRowOpensItsCornersInACustomSectionWindow) {
   EXPECT_EQ(qobject_cast<QLineEdit*>(panel->field(RcKey::Bars))->text(), "8C16");
   EXPECT_EQ(qobject_cast<QComboBox*>(panel->field(RcKey::Concrete))->currentText(), "C30");
   EXPECT_EQ(details->windowTitle(), "截面详情 — 自定义截面 KZ5");
+  EXPECT_FALSE(details->findChild<QLabel*>("inputs")->isVisibleTo(details))
+      << "corners are no inputs to list, as on the sheet";
 
   // Corners that cannot be read, and a drawing's row without its drawing:
   // said, no window.
