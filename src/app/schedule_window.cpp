@@ -659,11 +659,17 @@ void ScheduleWindow::show_polygon_row(int row) {
     for (const Ring& hole : polygon.holes) rings.push_back(corner_texts(hole));
   }
   if (!open_custom_section_) return;
-  CustomSectionWindow* window = open_custom_section_();
-  if (window == nullptr) return;
   RowInputs inputs = row_inputs(columns, own);
   const QString name = inputs.id.empty() ? QStringLiteral("第 %1 行").arg(row + 1) : qs(inputs.id);
+  QPointer<CustomSectionWindow>& kept = row_windows_[name];
+  CustomSectionWindow* window = kept && !kept->isWindowModified() ? kept.data() : nullptr;
+  if (window == nullptr) window = open_custom_section_();
+  if (window == nullptr) return;
+  kept = window;
   window->show_row(name, std::move(rings), std::move(inputs));
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
 }
 
 bool ScheduleWindow::changes_settled() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <map>
 
 #include "app/calculator_window.h"
 #include "app/failure_report.h"
@@ -102,6 +104,9 @@ class ScheduleWindow : public QMainWindow {
   EncodingQuestion ask_encoding_ = ask_to_save_as_utf8;
   CalculatorOpener open_calculator_;
   CustomSectionOpener open_custom_section_;
+  // The 自定义截面 window that shows a polygon row, by the row's name: opened
+  // again, the row comes back to it while its corners are as the row gave them.
+  std::map<QString, QPointer<CustomSectionWindow>> row_windows_;
   ScheduleModel* model_;
   QTableView* view_;
   QLabel* counts_;

@@ -269,6 +269,26 @@ TEST_F(Gui, APolygonRowOpensItsCornersInACustomSectionWindow) {
   EXPECT_FALSE(details->findChild<QLabel*>("inputs")->isVisibleTo(details))
       << "corners are no inputs to list, as on the sheet";
 
+  // Opened again, the row comes back to its window; once its corners are
+  // edited there, they are the user's, and the row opens a window of its own.
+  panel->field(RcKey::Bars)->setProperty("text", "4C25");
+  schedule->show_row(0);
+  EXPECT_EQ(main.custom_sections().size(), before + 1);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(panel->field(RcKey::Bars))->text(), "8C16");
+  QAbstractItemModel* outer = custom->corners()->rings()[0];
+  ASSERT_TRUE(outer->setData(outer->index(2, 1), "200", Qt::EditRole));
+  ASSERT_TRUE(custom->isWindowModified());
+  schedule->show_row(0);
+  ASSERT_EQ(main.custom_sections().size(), before + 2);
+  EXPECT_EQ(outer->index(2, 1).data().toString(), "200") << "the edit is kept";
+  CustomSectionWindow* second = main.custom_sections().back();
+  EXPECT_NE(second, custom);
+  EXPECT_EQ(second->corners()->rings()[0]->index(2, 1).data().toString(), "180");
+  schedule->show_row(0);
+  EXPECT_EQ(main.custom_sections().size(), before + 2);
+  second->close();
+  custom->corners()->undo_stack()->undo();  // closed without a question
+
   // Corners that cannot be read, and a drawing's row without its drawing:
   // said, no window.
   schedule->show_row(1);
