@@ -281,6 +281,15 @@ StrainPlane CapacitySection::ultimate_plane(double alpha, double s) const {
 StrainPlane CapacitySection::ultimate_plane(const Across& a, double s) const {
   const double eps_cu = concrete_.eps_cu, eps0 = concrete_.eps0, eps_su = steel_.eps_su;
   const double h = a.depth, t = 3 * std::clamp(s, 0.0, 1.0);
+  if (t <= 1 && bars_.empty()) {
+    // The tensile limit is the steel's: plain concrete fails only where its
+    // top reaches εcu, the neutral axis going down from the top to where the
+    // next stage takes over. Uniform tension first, carrying nothing as the
+    // planes near it do.
+    if (t == 0) return {a.alpha, -eps_su, 0};
+    const double x = t * (eps_cu * a.tension_depth / (eps_cu + eps_su));
+    return {a.alpha, eps_cu, eps_cu / x};
+  }
   if (t <= 1) {
     // The bar furthest in tension at −εsu, the top from −εsu up to εcu.
     const double eps_top = -eps_su + t * (eps_cu + eps_su);

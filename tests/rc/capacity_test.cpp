@@ -342,6 +342,27 @@ TEST(Verdict, PlainConcreteCarriesMomentOnlyUnderCompression) {
   EXPECT_FALSE(bent.holds());
 }
 
+// The tensile strain limit is the steel's: without bars the top fibre at εcu
+// is the only ultimate state, whatever the strain at the bottom. Mu of a
+// b × h rectangle in closed form for the parabola and plateau of n = 2:
+// N = fc·b·x·(1 − ρ/3), M = N·h/2 − fc·b·x²·((1 − ρ)²/2 + ρ·(2/3 − 5ρ/12)),
+// ρ = ε0/εcu. At 20 kN the compressed depth is 4 mm, well short of the 99 mm
+// at which the bottom of the 400 mm section would reach −0.01.
+TEST(Verdict, PlainConcreteFailsOnlyWhereItsTopReachesEpsCu) {
+  const SectionGeometry g{{rectangle(0, 0, 0.4, 0.4)}, {}};
+  const CapacitySection section = made(input(g));
+  const double fc_b = kC30.fc * 1000 * 0.4, r = kC30.eps0 / kC30.eps_cu;  // kN/m
+  for (double n : {20.0, 100.0, 300.0, 1500.0}) {
+    SCOPED_TRACE(::testing::Message() << "N " << n);
+    const double x = n / (fc_b * (1 - r / 3));
+    const double mu = n * 0.2 - fc_b * x * x * ((1 - r) * (1 - r) / 2 + r * (2.0 / 3 - 5 * r / 12));
+    const LoadVerdict v = section.verdict({n, 1, 0});
+    ASSERT_EQ(v.capacity.status, SearchStatus::converged);
+    EXPECT_NEAR(v.capacity.Mu, mu, 1e-9 * mu);
+    EXPECT_EQ(v.capacity.at->plane.eps_top, kC30.eps_cu);
+  }
+}
+
 TEST(Verdict, AtThePolesNoMomentIsCarried) {
   const CapacitySection section = made(input(rectangle_400x600()));
   for (double n : {section.N_max(), section.N_min()}) {
