@@ -222,18 +222,32 @@ ScheduleColumns read_header(std::span<const std::string> header) {
   for (const std::string& cell : header) c.names.emplace_back(trimmed(cell));
   c.has_loads = !c.loads.empty();
   if (c.has_loads) c.loads.resize(std::max<std::size_t>(c.loads.size(), 1));
+  // A group's results that the file holds whole were written by a
+  // computation with the group's inputs: with the inputs gone, the results
+  // are emptied, not left standing beside the section's new ones.
+  const auto holds_whole = [&](ResultGroup group) {
+    for (std::size_t r = 0; r < kResultColumnCount; ++r) {
+      if (result_group(r) == group && !c.results[r]) return false;
+    }
+    return true;
+  };
+  const bool reinforcement_kept = c.has_reinforcement || holds_whole(ResultGroup::Reinforcement);
+  const bool capacity_kept = c.has_loads || holds_whole(ResultGroup::Capacity);
   for (std::size_t r = 0; r < kResultColumnCount; ++r) {
     const ResultGroup group = result_group(r);
-    const bool written = group == ResultGroup::Section ||
-                         (group == ResultGroup::Reinforcement && c.has_reinforcement) ||
-                         (group == ResultGroup::Capacity && c.has_loads);
-    if (c.results[r] && !written) {
-      // Named like a reinforcement or capacity result in a file without
-      // their inputs: nothing wrote it, so it is the user's own column, as it
-      // was when the file was first computed.
+    const bool kept = group == ResultGroup::Section ||
+                      (group == ResultGroup::Reinforcement && reinforcement_kept) ||
+                      (group == ResultGroup::Capacity && capacity_kept);
+    if (c.results[r] && !kept) {
+      // Named like one reinforcement or capacity result, not its whole
+      // group, in a file without their inputs: nothing wrote it, so it is
+      // the user's own column, as it was when the file was first computed.
       c.cells[*c.results[r]] = HeaderCell{};
       c.results[r].reset();
     }
+    const bool written = group == ResultGroup::Section ||
+                         (group == ResultGroup::Reinforcement && c.has_reinforcement) ||
+                         (group == ResultGroup::Capacity && c.has_loads);
     if (!c.results[r] && written) c.appended.push_back(r);
   }
   return c;

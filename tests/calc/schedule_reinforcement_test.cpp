@@ -2,6 +2,7 @@
 // of them, which result columns they bring, and each row's results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -85,6 +86,70 @@ TEST(ScheduleHeader, ReinforcementAndLoadColumnsBringTheirResultsAndNothingElseD
     // Computed again, the file keeps its columns where they are.
     EXPECT_EQ(computed_header(computed), computed) << joined(header, 0);
   }
+}
+
+// A computed file from which the reinforcement's or the loads' inputs were
+// taken out: their results, still in the file, are emptied, not left beside
+// the section's new results (a ρ of the old area). One column named like one
+// of them, in a file that never had their inputs, stays the user's own.
+TEST(ScheduleHeader, ResultsWhoseInputsWereTakenOutAreEmptied) {
+  const Header full = {"id", "shape", "TL1", "concrete", "steel", "bars", "N", "Mx"};
+  const Header computed = computed_header(full);
+  ScheduleRow row{all_shapes()};
+  {
+    const ScheduleColumns columns = read_header(computed);
+    row.compute(columns, Header{"K1", "L", "600", "C30", "HRB400", "12C20", "2500", "100"});
+  }
+  Header old_cells;  // the computed row as the file holds it
+  {
+    const ScheduleColumns columns = read_header(computed);
+    const Header cells = {"K1", "L", "600", "C30", "HRB400", "12C20", "2500", "100"};
+    for (std::size_t c = 0; c < columns.width(); ++c) {
+      old_cells.emplace_back(row.output_cell(columns, cells, c));
+    }
+  }
+  const auto without = [&](std::initializer_list<std::string_view> names) {
+    Header header, cells;
+    for (std::size_t c = 0; c < computed.size(); ++c) {
+      if (std::ranges::find(names, computed[c]) != names.end()) continue;
+      header.push_back(computed[c]);
+      cells.push_back(old_cells[c]);
+    }
+    return std::pair{header, cells};
+  };
+  struct Case {
+    std::initializer_list<std::string_view> taken_out;
+    std::initializer_list<std::string_view> emptied, kept;
+  };
+  const Case cases[] = {
+      {{"concrete", "steel", "bars", "N", "Mx"}, {"As", "rho", "muN", "findings", "ratio"}, {"A"}},
+      {{"Mx"}, {"ratio", "governing"}, {"As", "rho", "muN", "A"}},
+  };
+  for (const Case& c : cases) {
+    const auto [header, cells] = without(c.taken_out);
+    const ScheduleColumns columns = read_header(header);
+    EXPECT_EQ(columns.width(), header.size()) << "nothing appended, nothing doubled";
+    row.compute(columns, cells);
+    for (std::size_t col = 0; col < header.size(); ++col) {
+      const std::string_view out = row.output_cell(columns, cells, col);
+      if (std::ranges::find(c.emptied, header[col]) != c.emptied.end()) {
+        EXPECT_EQ(out, "") << header[col] << " without "
+                           << joined(Header(c.taken_out.begin(), c.taken_out.end()), 0);
+        EXPECT_NE(cells[col], "") << header[col] << " held a result";
+      }
+      if (std::ranges::find(c.kept, header[col]) != c.kept.end()) {
+        EXPECT_NE(out, "") << header[col];
+      }
+    }
+    Header again;
+    for (std::size_t col = 0; col < columns.width(); ++col) {
+      again.emplace_back(output_header(columns, header, col));
+    }
+    EXPECT_EQ(again, header);
+  }
+
+  const ScheduleColumns own = read_header(Header{"shape", "As", "TL1", "error"});
+  EXPECT_EQ(own.cells[1].role, ColumnRole::PassThrough);
 }
 
 // A schedule of reinforced rows, computed row by row.
