@@ -35,6 +35,8 @@ std::string without_blanks(std::string_view s) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr std::string_view kMoment = "弯矩";
+
 }  // namespace
 
 std::optional<LoadKey> load_key_named(std::string_view typed) {
@@ -60,9 +62,14 @@ std::optional<LoadKey> load_key_named(std::string_view typed) {
     text.resize(digits);
   }
   for (const ComponentNames& c : kComponents) {
-    const bool named =
-        text == c.chinese ||
-        (c.component == LoadComponent::N ? text == c.latin : same_ignoring_case(text, c.latin));
+    // N so written, or in any case with its unit (n alone may be a count);
+    // the moments in any case, also after their Chinese word (弯矩mx).
+    const std::string_view latin =
+        text.starts_with(kMoment) ? std::string_view(text).substr(kMoment.size()) : text;
+    const bool named = text == c.chinese ||
+                       (c.component == LoadComponent::N
+                            ? text == c.latin || (has_unit && same_ignoring_case(text, c.latin))
+                            : same_ignoring_case(latin, c.latin));
     if (!named) continue;
     if (has_unit && std::ranges::none_of(c.units, [&](std::string_view u) {
           return !u.empty() && same_ignoring_case(unit, u);

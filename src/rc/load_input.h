@@ -26,7 +26,8 @@ struct LoadKey {
 };
 
 // The load key a command-line key or a column name means: N (so written, as
-// the reinforcement's N), Mx, My (any case), each with an optional number
+// the reinforcement's N, or in any case with its unit), Mx, My (any case,
+// also after 弯矩), each with an optional number
 // from 2 for a further load ("Mx2"; "Mx1" is Mx), a unit in parentheses (kN
 // for N; kN·m, kNm, kN*m, kN.m or kN-m for the moments; ASCII or full-width)
 // and blanks around; 轴力 for N, 弯矩Mx and 弯矩My for the moments.

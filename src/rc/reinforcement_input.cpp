@@ -24,12 +24,15 @@ std::string without_spaces(std::string_view s) {
 
 bool exact_case(RcKey key) { return key == RcKey::Cover || key == RcKey::N || key == RcKey::H; }
 
-bool names(const RcKeyNames& k, std::string_view name) {
-  if (exact_case(k.key) ? name == k.latin : same_ignoring_case(name, k.latin)) return true;
+// With its unit, "n(kN)" can only be the axial force: n alone may be a
+// count or the concrete's exponent, but no such thing is in kN.
+bool names(const RcKeyNames& k, std::string_view name, bool with_unit) {
+  const bool any_case = !exact_case(k.key) || (with_unit && k.key == RcKey::N);
+  if (any_case ? same_ignoring_case(name, k.latin) : name == k.latin) return true;
   const std::string bare = without_spaces(name);
   if (bare == without_spaces(k.chinese)) return true;
   return std::ranges::any_of(k.others, [&](std::string_view other) {
-    return !other.empty() && bare == without_spaces(other);
+    return !other.empty() && same_ignoring_case(bare, without_spaces(other));
   });
 }
 
@@ -243,7 +246,7 @@ RcKeyLookup rc_key_named(std::string_view typed) {
     }
   }
   for (const RcKeyNames& k : kRcKeys) {
-    if (!names(k, text)) continue;
+    if (!names(k, text, has_unit)) continue;
     if (has_unit && (k.unit.empty() || !same_ignoring_case(unit, k.unit))) {
       return {std::nullopt, true};
     }

@@ -43,8 +43,9 @@ struct RcKeyNames {
 };
 
 // Latin names are matched in any case, except `as`, `N` and `H`, which must be
-// written so: `As`, `n` and `h` name other things (a result column, the
-// equivalent rectangle's depth).
+// written so: `As`, `n` and `h` name other things (a result column, a count,
+// the equivalent rectangle's depth). `N` with its unit, "n(kN)", is the
+// axial force in any case.
 inline constexpr std::array<RcKeyNames, 12> kRcKeys = {{
     {RcKey::Concrete, "concrete", "混凝土", ""},
     {RcKey::Steel, "steel", "钢筋", ""},

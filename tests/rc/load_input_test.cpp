@@ -28,7 +28,12 @@ TEST(LoadKeyNamed, ReadsTheNamesOfEveryComponentAndLoad) {
       {"Mx（kNm）", LoadKey{LoadComponent::Mx, 0}},
       {"My3 (kN*m)", LoadKey{LoadComponent::My, 2}},
       {"弯矩 My", LoadKey{LoadComponent::My, 0}},
-      {"n", std::nullopt},        // N is written so, as the reinforcement's
+      {"弯矩mx", LoadKey{LoadComponent::Mx, 0}},
+      {"弯矩MY2", LoadKey{LoadComponent::My, 1}},
+      {"n2(kN)", LoadKey{LoadComponent::N, 1}},  // with its unit no count: a force
+      {"n", std::nullopt},                       // N is written so, as the reinforcement's
+      {"n2", std::nullopt},
+      {"弯矩", std::nullopt},
       {"N(kN·m)", std::nullopt},  // a force is no moment
       {"Mx(kN)", std::nullopt},   // nor a moment a force
       {"Mx0", std::nullopt},      // loads count from 1

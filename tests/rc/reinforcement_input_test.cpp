@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"as\xEF\xBC\x88mm\xEF\xBC\x89", RcKey::Cover},  // as（mm）
         NameCase{"As", std::nullopt}, NameCase{"N", RcKey::N}, NameCase{"N(kN)", RcKey::N},
         NameCase{"N(KN)", RcKey::N}, NameCase{"轴力", RcKey::N}, NameCase{"n", std::nullopt},
+        NameCase{"n(kN)", RcKey::N},  // with its unit no count: the axial force
+        NameCase{"n (kN)", RcKey::N}, NameCase{"as(mm2)", std::nullopt, true},
+        NameCase{"STOREY_KIND", RcKey::Storey}, NameCase{"Storey_kind", RcKey::Storey},
         NameCase{"l0", RcKey::L0}, NameCase{"L0(mm)", RcKey::L0}, NameCase{"计算长度", RcKey::L0},
         NameCase{"H", RcKey::H}, NameCase{"H(mm)", RcKey::H}, NameCase{"层高", RcKey::H},
         NameCase{"h", std::nullopt}, NameCase{"storey", RcKey::Storey},
