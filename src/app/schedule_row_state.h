@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
 
 #include "calc/schedule.h"
 
@@ -17,8 +15,8 @@ enum class RowState : std::uint8_t {
   failed,   // not computed: unknown shape, or the calculation failed
 };
 
-// The state of a row whose own cells are `cells`, computed as `computed`.
-RowState row_state(std::span<const std::string> cells, const ScheduleRow& computed);
+// The state of a row computed as `computed`.
+RowState row_state(const ScheduleRow& computed);
 
 // The shades of the states, as 0xRRGGBB, for the table and the workbook alike.
 inline constexpr std::uint32_t kFailedShade = 0xFFDADA;

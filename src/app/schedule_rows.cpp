@@ -3,7 +3,7 @@
 namespace kolbrant::app {
 
 StoredRow::StoredRow(std::span<const std::string> cells, const ScheduleRow& computed)
-    : state_(row_state(cells, computed)) {
+    : state_(row_state(computed)) {
   ends_.clear();
   ends_.reserve(cells.size() + kResultColumnCount);
   std::size_t size = 0;

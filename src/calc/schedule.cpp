@@ -340,6 +340,13 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   reinforcement_problem_.english.clear();
   reinforced_given_ = false;
   capacity_.reset();
+  // Rows of empty cells, as a spreadsheet leaves below its table, are no
+  // section: nothing to compute, nothing failed.
+  blank_ = std::ranges::all_of(cells, [](const std::string& cell) { return cell.empty(); });
+  if (blank_) {
+    error_.clear();
+    return;
+  }
   if (cells.size() > columns.count) {
     error_ =
         std::to_string(cells.size()) + " cells, the header has " + std::to_string(columns.count);

@@ -189,6 +189,10 @@ class ScheduleRow {
   // alone, its error saying how many it had.
   void compute(const ScheduleColumns& columns, std::span<const std::string> cells);
 
+  // Whether every cell of the row is empty: a row still to be filled in,
+  // computed to nothing and not failed (ok() is false, error empty).
+  bool blank() const { return blank_; }
+
   // Null when the row failed before its shape, or is a polygon.
   const Shape* shape() const { return shape_; }
   const Evaluation& evaluation() const { return evaluation_; }
@@ -232,6 +236,7 @@ class ScheduleRow {
   std::span<const Shape* const> shapes_;
   DrawingReader drawings_;
   const Shape* shape_ = nullptr;
+  bool blank_ = false;
   FieldStore fields_;
   Evaluation evaluation_;
   bool is_polygon_ = false;

@@ -66,9 +66,11 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
     while (reader.next(cells)) {
       row.compute(reader.columns(), cells);
       writer.row(cells, row);
-      ++rows;
-      if (!row.ok()) ++failed;
-      if (row.overloaded()) ++overloaded;
+      if (!row.blank()) {  // a blank row is passed through, neither computed nor failed
+        ++rows;
+        if (!row.ok()) ++failed;
+        if (row.overloaded()) ++overloaded;
+      }
       progress_line.row_done();
     }
   } catch (const CsvError& bad) {

@@ -154,6 +154,26 @@ TEST(ScheduleHeader, AColumnNamedLikeAResultIsTheUsersOwnInAFileNotComputed) {
   EXPECT_EQ(computed_header(computed), computed);
 }
 
+TEST(ScheduleRow, ARowOfEmptyCellsIsBlankNotFailed) {
+  const ScheduleColumns columns = read_header(Header{"id", "shape", "TL1"});
+  ScheduleRow row(all_shapes());
+  const std::pair<Header, bool> cases[] = {
+      {{"", "", ""}, true},     {{"", ""}, true},
+      {{"", "", "", ""}, true},  // more empty cells than the header: still nothing
+      {{"", "", "600"}, false}, {{" ", "", ""}, false},  // a blank typed is a cell given
+  };
+  for (const auto& [cells, blank] : cases) {
+    row.compute(columns, cells);
+    EXPECT_EQ(row.blank(), blank) << cells.size();
+    if (blank) {
+      EXPECT_FALSE(row.ok());
+      for (std::size_t c = 0; c < kResultColumnCount; ++c) EXPECT_EQ(row.cell(c), "") << c;
+    } else {
+      EXPECT_NE(row.cell(kErrorColumn), "");
+    }
+  }
+}
+
 TEST(ScheduleRow, ARowWithMoreCellsThanTheHeaderFailsAloneAndStaysInItsColumns) {
   const Header header = {"id", "shape", "TL1"};
   const ScheduleColumns columns = read_header(header);

@@ -164,6 +164,24 @@ TEST(Batch, InputColumnsAreReadUnderTheNamesUsersWrite) {
   }
 }
 
+// A spreadsheet saves rows of empty cells below its table (",,,"): they come
+// back as they were, with empty results, and no row failed.
+TEST(Batch, RowsOfEmptyCellsArePassedThroughAndNotCountedAsFailed) {
+  const testing::Ran ran = run_calc({"--csv"}, "id,shape,TL1\nKZ1,L,600\n,,\n,,\n");
+  EXPECT_EQ(ran.status, kExitOk) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  const Records rows = records_of(ran.out);
+  ASSERT_EQ(rows.size(), 4u);
+  for (std::size_t r : {2u, 3u}) {
+    ASSERT_EQ(rows[r].size(), rows[0].size());
+    EXPECT_TRUE(std::ranges::all_of(rows[r], [](const std::string& c) { return c.empty(); })) << r;
+  }
+  // One blank row among failures: counted neither way.
+  const testing::Ran failing = run_calc({"--csv"}, "id,shape,TL1\nKZ1,Q,600\n,,\n");
+  EXPECT_EQ(failing.status, kExitFailure);
+  EXPECT_EQ(failing.err, "1 of 1 rows failed\n");
+}
+
 TEST(Batch, ARowWithMoreCellsThanTheHeaderFailsAloneAndTheRestAreComputed) {
   const testing::Ran ran = run_calc({"--csv"}, "shape,TL1\nL,600\nL,1,2\nL,700\n");
   EXPECT_EQ(ran.status, kExitFailure);
