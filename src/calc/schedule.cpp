@@ -411,7 +411,7 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
     }
     if (evaluation_.checks) summary_text(*evaluation_.checks, jgj149_);
     warning_ = warning_text(evaluation_.flaws);
-    error_ = failure_cell(evaluation_);
+    error_ = failure_line(evaluation_);
   }
   if (columns.has_reinforcement || columns.has_loads) compute_reinforcement(columns, cells);
 }

@@ -185,7 +185,8 @@ TEST(ScheduleRow, ARowWithMoreCellsThanTheHeaderFailsAloneAndStaysInItsColumns) 
   const Case cases[] = {
       {{"KZ1", "L", "600", "extra", "more"}, "5 cells, the header has 3"},
       {{"KZ1", "L", "600", ""}, "4 cells, the header has 3"},
-      {{"KZ1", "L"}, "13 type mismatch TL1"},  // as many as given; the rest empty
+      {{"KZ1", "L"}, "13 type mismatch TL1: L1(mm) is empty; type a number."},  // as many as given;
+                                                                                // the rest empty
       {{"KZ1", " l ", "600"}, ""},
       {{"KZ1", "\xE2\x80\xAEQ"}, "unknown shape \\u202EQ"},
   };

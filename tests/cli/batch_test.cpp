@@ -77,7 +77,11 @@ TEST(Batch, ScheduleRoundTripKeepsItsColumnsAndReportsEachRow) {
   EXPECT_EQ(cell(2, "error"), "");
 
   const std::pair<std::size_t, const char*> failed[] = {
-      {3, "13 type mismatch TL1"}, {4, "unknown shape Q"}, {5, "6 overflow A"}};
+      {3, "13 type mismatch TL1: cannot read \"abc\" in L1(mm) as a number."},
+      {4, "unknown shape Q"},
+      {5,
+       "6 overflow A: the area is 0 (zero thicknesses, or parts that cancel), so there is no "
+       "centroid."}};
   for (const auto& [row, error] : failed) {
     EXPECT_EQ(cell(row, "error"), error);
     for (std::size_t c = inputs[0].size(); c + 2 < header.size(); ++c) {
@@ -140,7 +144,7 @@ TEST(Batch, EveryLineEndingIsReadAndWrittenBackAsTheFileHasIt) {
     const Records rows = records_of(ran.out);
     ASSERT_EQ(rows.size(), 4u) << "a row lost";
     EXPECT_EQ(rows[1][3], "0.2196");
-    EXPECT_EQ(rows[2].back(), "13 type mismatch TL1");
+    EXPECT_EQ(rows[2].back(), "13 type mismatch TL1: cannot read \"x\" in L1(mm) as a number.");
     // Every record ends as the file's do, and nothing else breaks a line.
     std::string expected_ends;
     for (std::size_t i = 0; i < 4; ++i) expected_ends += ending;
