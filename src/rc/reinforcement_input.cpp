@@ -341,12 +341,14 @@ std::optional<ReinforcementProblem> check_together(const ReinforcementInput& inp
   }
   if (input.H && !input.storey) {
     return ReinforcementProblem{RcKey::Storey,
-                                "由层高 H 求 l0 需要楼层（storey）：底层或其余各层。",
-                                "H needs storey (底层 ground or 其余各层 upper) to give l0"};
+                                "由层高 H 求 l0 需要楼层类别（storey，柱表中为 楼层类别 或 "
+                                "storey_kind）：底层或其余各层。",
+                                "H needs the kind of storey (storey; in a schedule 楼层类别 or "
+                                "storey_kind): 底层 ground or 其余各层 upper, to give l0"};
   }
   if (input.storey && !input.H) {
-    return ReinforcementProblem{RcKey::H, "给出了楼层（storey），但没有层高 H。",
-                                "storey is given without the storey height H"};
+    return ReinforcementProblem{RcKey::H, "给出了楼层类别（storey），但没有层高 H。",
+                                "the kind of storey is given without the storey height H"};
   }
   return std::nullopt;
 }
