@@ -89,11 +89,11 @@ bool names_section_key(std::string_view key, bool polygon, bool drawing) {
   return input_named(key).has_value();
 }
 
-// A count of --interaction: a whole number from 1 to `most`.
-std::optional<int> count_of(std::string_view text, int most) {
+// A count of --interaction: a whole number from `least` to `most`.
+std::optional<int> count_of(std::string_view text, int least, int most) {
   int n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc{} || end != text.data() + text.size() || n < 1 || n > most) {
+  if (error != std::errc{} || end != text.data() + text.size() || n < least || n > most) {
     return std::nullopt;
   }
   return n;
@@ -111,14 +111,14 @@ std::variant<SortedArguments, std::string> sorted(std::span<const std::string_vi
     } else if (modes.capacity && load_key_named(key)) {
       out.loads.push_back({key, text});
     } else if (modes.interaction && (key == "angles" || key == "points")) {
+      // A path of planes has its two ends at least.
       const bool angles = key == "angles";
-      const auto n =
-          count_of(text, angles ? CapacitySection::kMaxDirections : CapacitySection::kMaxPoints);
+      const int least = angles ? 1 : 2;
+      const int most = angles ? CapacitySection::kMaxDirections : CapacitySection::kMaxPoints;
+      const auto n = count_of(text, least, most);
       if (!n) {
-        return std::string(key) + " must be a whole number from 1 to " +
-               std::to_string(angles ? CapacitySection::kMaxDirections
-                                     : CapacitySection::kMaxPoints) +
-               ", got " + safe_text(text);
+        return std::string(key) + " must be a whole number from " + std::to_string(least) + " to " +
+               std::to_string(most) + ", got " + safe_text(text);
       }
       (angles ? out.angles : out.points) = *n;
     } else if (const RcKeyLookup rc = rc_key_named(key); rc.key || rc.wrong_unit) {
@@ -136,6 +136,10 @@ std::variant<SortedArguments, std::string> sorted(std::span<const std::string_vi
   }
   if (modes.capacity && out.loads.empty()) {
     return std::string("--capacity needs a load: N=… Mx=… My=… (kN, kN·m)");
+  }
+  if (static_cast<long>(out.angles) * out.points > CapacitySection::kMaxPlanes) {
+    return "angles × points must be at most " + std::to_string(CapacitySection::kMaxPlanes) +
+           " planes, got " + std::to_string(out.angles) + " × " + std::to_string(out.points);
   }
   return out;
 }
@@ -477,12 +481,12 @@ int run_command(std::span<const std::string_view> args, Console console) {
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (arg == "--dxf") {
-      if (i + 1 == args.size()) return usage_error(console.err, "--dxf needs a FILE");
-      modes.dxf = args[++i];
-    } else if (arg == "--from-dxf") {
-      if (i + 1 == args.size()) return usage_error(console.err, "--from-dxf needs a FILE");
-      modes.from_dxf = args[++i];
+    if (arg == "--dxf" || arg == "--from-dxf") {
+      // One file each: a second would silently take the first one's place.
+      std::optional<std::string_view>& file = arg == "--dxf" ? modes.dxf : modes.from_dxf;
+      if (i + 1 == args.size()) return usage_error(console.err, std::string(arg) + " needs a FILE");
+      if (file) return usage_error(console.err, std::string(arg) + " is given twice");
+      file = args[++i];
     } else if (arg == "--trace") {
       modes.trace = true;
     } else if (arg == "--capacity") {
