@@ -67,6 +67,7 @@ class CsvReader {
   // encoding (final once the input is read to its end), the delimiter and
   // the line end of the first record ("\n" where it has none).
   const TextDecoder& decoder() const { return decoder_; }
+  TextDecoder& decoder() { return decoder_; }
   Encoding encoding() const { return decoder_.encoding(); }
   char delimiter() const { return delimiter_; }
   std::string_view line_ending() const { return line_ending_; }

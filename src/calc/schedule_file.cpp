@@ -18,12 +18,12 @@ ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> h
     : ScheduleWriter(out, header, columns, format, nullptr) {}
 
 ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> header,
-                               const ScheduleColumns& columns, const ScheduleReader& reader)
+                               const ScheduleColumns& columns, ScheduleReader& reader)
     : ScheduleWriter(out, header, columns, reader.format(), &reader.decoder()) {}
 
 ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> header,
                                const ScheduleColumns& columns, const CsvFormat& format,
-                               const TextDecoder* follow)
+                               TextDecoder* follow)
     : columns_(columns),
       encoder_(follow ? TextEncoder(out.rdbuf(), *follow)
                       : TextEncoder(out.rdbuf(), format.encoding)),

@@ -40,6 +40,7 @@ class ScheduleReader {
   // How the file is written; its encoding is final once every row is read.
   CsvFormat format() const { return reader_.format(); }
   const TextDecoder& decoder() const { return reader_.decoder(); }
+  TextDecoder& decoder() { return reader_.decoder(); }
 
  private:
   CsvReader reader_;
@@ -60,15 +61,14 @@ class ScheduleWriter {
   // far as the reader has found it when the first character beyond ASCII is
   // written (a file of plain ASCII so far is written as UTF-8).
   ScheduleWriter(std::ostream& out, std::span<const std::string> header,
-                 const ScheduleColumns& columns, const ScheduleReader& reader);
+                 const ScheduleColumns& columns, ScheduleReader& reader);
 
   // An error of `out`, or text that is not UTF-8, is thrown as it is.
   void row(std::span<const std::string> cells, const ScheduleRow& row);
 
  private:
   ScheduleWriter(std::ostream& out, std::span<const std::string> header,
-                 const ScheduleColumns& columns, const CsvFormat& format,
-                 const TextDecoder* follow);
+                 const ScheduleColumns& columns, const CsvFormat& format, TextDecoder* follow);
 
   const ScheduleColumns& columns_;
   TextEncoder encoder_;

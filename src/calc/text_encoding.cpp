@@ -16,6 +16,9 @@ namespace {
 constexpr std::size_t kChunk = std::size_t{1} << 16;
 // The text from the first byte beyond ASCII on that decides UTF-8 or GB18030.
 constexpr std::size_t kWindow = std::size_t{1} << 16;
+// The most of an input that cannot be read again held to find its encoding
+// before a character beyond ASCII is written.
+constexpr std::size_t kLookAhead = std::size_t{64} << 20;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
@@ -124,6 +127,14 @@ bool plausible_utf8(const char* text, std::size_t n) {
     if (!((c >= 0xA0 && c <= 0x24F) || (c >= 0x370 && c <= 0x52F))) plausible = false;
   }
   return plausible;
+}
+
+// Whether the bytes from the first one beyond ASCII read as UTF-8, rather
+// than GB18030; `at_end` when they run to the end of the file.
+bool reads_as_utf8(const char* text, std::size_t n, bool at_end) {
+  bool invalid = false;
+  const std::size_t valid = valid_utf8(text, n, at_end, invalid);
+  return !invalid && plausible_utf8(text, valid);
 }
 
 std::size_t utf8_length(unsigned char lead) {
@@ -253,13 +264,17 @@ void TextDecoder::begin() {
   }
 }
 
-void TextDecoder::decide() {
-  while (raw_size() < kWindow && read_more()) {
+void TextDecoder::decide(std::size_t from) {
+  while (raw_size() - from < kWindow && read_more()) {
   }
-  bool invalid = false;
-  const std::size_t valid =
-      valid_utf8(raw_.data() + raw_begin_, raw_size(), source_ended_ && !source_failure_, invalid);
-  if (!invalid && plausible_utf8(raw_.data() + raw_begin_, valid)) {
+  settle(reads_as_utf8(raw_.data() + raw_begin_ + from, raw_size() - from,
+                       source_ended_ && !source_failure_));
+}
+
+void TextDecoder::settle(bool utf8) {
+  // The plain ASCII before the first byte beyond it, if still held, reads
+  // the same in either.
+  if (utf8) {
     mode_ = Mode::utf8;
     encoding_ = Encoding::utf8;
   } else {
@@ -267,6 +282,69 @@ void TextDecoder::decide() {
     encoding_ = Encoding::gbk;
     open(iconv_name(encoding_));
   }
+}
+
+void TextDecoder::look_ahead(std::size_t most) {
+  if (mode_ == Mode::start) begin();
+  if (mode_ != Mode::ascii || error_) return;
+  std::size_t plain = 0;  // of the bytes held, those known to be ASCII
+  const auto scan = [&] {
+    const char* held = raw_.data() + raw_begin_;
+    while (plain < raw_size() && ascii(held[plain])) ++plain;
+    return plain < raw_size();
+  };
+  if (scan()) return decide(plain);
+  if (seek_ahead()) return;
+  // A source that cannot be read again (a pipe): what is read is held.
+  while (raw_size() < most && read_more()) {
+    if (scan()) return decide(plain);
+  }
+}
+
+bool TextDecoder::seek_ahead() {
+  using Pos = std::streambuf::pos_type;
+  const Pos failed(std::streambuf::off_type(-1));
+  Pos here = failed;
+  try {
+    here = source_->pubseekoff(0, std::ios::cur, std::ios::in);
+  } catch (...) {
+    return false;
+  }
+  if (here == failed) return false;
+  std::string window;  // from the first byte beyond ASCII
+  bool ended = false, read_error = false;
+  try {
+    std::vector<char> chunk(kChunk);
+    while (window.size() < kWindow) {
+      const std::streamsize got =
+          source_->sgetn(chunk.data(), static_cast<std::streamsize>(kChunk));
+      if (got <= 0) {
+        ended = true;
+        break;
+      }
+      const auto n = static_cast<std::size_t>(got);
+      std::size_t from = 0;
+      if (window.empty()) {
+        while (from < n && ascii(chunk[from])) ++from;
+      }
+      window.append(chunk.data() + from, n - from);
+    }
+  } catch (...) {
+    read_error = true;  // met again where it lies, when the text is read
+  }
+  bool back = false;
+  try {
+    back = source_->pubseekpos(here, std::ios::in) == here;
+  } catch (...) {
+  }
+  if (!back) {
+    fail("the file could not be read again from where it was", "文件无法回到读取位置再读");
+    return true;
+  }
+  if (!read_error && !window.empty()) {
+    settle(reads_as_utf8(window.data(), window.size(), ended));
+  }
+  return true;
 }
 
 void TextDecoder::count_lines(const char* text, std::size_t n) {
@@ -294,7 +372,7 @@ std::size_t TextDecoder::take_ascii(std::size_t room) {
   const std::size_t most = std::min(room, raw_size());
   while (n < most && ascii(from[n])) ++n;
   if (n == 0 && raw_size() > 0) {  // the first byte beyond ASCII
-    decide();
+    decide(0);
     return error_ ? 0 : decode();
   }
   std::copy(from, from + n, out_.data());
@@ -412,7 +490,7 @@ TextDecoder::int_type TextDecoder::underflow() {
 
 TextEncoder::TextEncoder(std::streambuf* sink, Encoding encoding) : sink_(sink) { start(encoding); }
 
-TextEncoder::TextEncoder(std::streambuf* sink, const TextDecoder& follow) : sink_(sink) {
+TextEncoder::TextEncoder(std::streambuf* sink, TextDecoder& follow) : sink_(sink) {
   if (follow.settled()) {
     start(follow.encoding());
   } else {
@@ -491,6 +569,9 @@ std::streamsize TextEncoder::xsputn(const char* text, std::streamsize count) {
     while (plain < n && ascii(text[plain])) ++plain;
     put(text, plain);
     if (plain == n) return count;
+    // The input has not shown its encoding yet: its first byte beyond
+    // ASCII, wherever it lies, decides before anything is written.
+    follow_->look_ahead(kLookAhead);
     start(follow_->settled() ? follow_->encoding() : Encoding::utf8);
     follow_ = nullptr;
     text += plain;

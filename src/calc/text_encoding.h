@@ -58,6 +58,13 @@ class TextDecoder : public std::streambuf {
   // the first bytes beyond ASCII. Before, the text is plain ASCII.
   bool settled() const { return mode_ != Mode::start && mode_ != Mode::ascii; }
 
+  // Settles the encoding before the text is taken that far: reads ahead to
+  // the first byte beyond ASCII and the bytes that decide with it. A source
+  // that can be sought (a file) is read ahead and rewound; any other is
+  // held in memory, at most `most` bytes, beyond which it stays unsettled.
+  // Nothing of the text taken changes.
+  void look_ahead(std::size_t most);
+
  protected:
   int_type underflow() override;
 
@@ -67,7 +74,13 @@ class TextDecoder : public std::streambuf {
   void begin();
   bool read_more();  // appends the source's next bytes to raw_; false at its end
   std::size_t raw_size() const { return raw_end_ - raw_begin_; }
-  void decide();  // at the first byte beyond ASCII, from the bytes that follow
+  // At the first byte beyond ASCII, `from` bytes into what is held, from the
+  // bytes that follow.
+  void decide(std::size_t from);
+  void settle(bool utf8);
+  // look_ahead() through a source that can be sought: false for one that
+  // cannot.
+  bool seek_ahead();
   void open(const char* from);
   // Decodes from raw_ into out_, as much as is complete; the bytes made.
   std::size_t decode();
@@ -102,10 +115,11 @@ class TextEncoder : public std::streambuf {
  public:
   // Writes the byte-order mark, if the encoding has one, at once.
   TextEncoder(std::streambuf* sink, Encoding encoding);
-  // Writes in the encoding that `follow` has found by the time the first
-  // character beyond ASCII is written (UTF-8 for plain ASCII): the output of
-  // a file read as a stream.
-  TextEncoder(std::streambuf* sink, const TextDecoder& follow);
+  // Writes in the encoding of the text `follow` reads, as it settles when
+  // the first character beyond ASCII is written, looking ahead in the input
+  // if it must (UTF-8 for plain ASCII): the output of a file read as a
+  // stream.
+  TextEncoder(std::streambuf* sink, TextDecoder& follow);
   ~TextEncoder() override;
   TextEncoder(const TextEncoder&) = delete;
   TextEncoder& operator=(const TextEncoder&) = delete;
@@ -121,7 +135,7 @@ class TextEncoder : public std::streambuf {
   void convert(const char* text, std::size_t n);
 
   std::streambuf* sink_;
-  const TextDecoder* follow_ = nullptr;  // until the encoding is fixed
+  TextDecoder* follow_ = nullptr;  // until the encoding is fixed
   Encoding encoding_ = Encoding::utf8;
   void* converter_ = nullptr;  // iconv_t; none for UTF-8
   std::string pending_;        // the start of a character cut at the end of a write

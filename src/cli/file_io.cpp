@@ -28,6 +28,27 @@ FileInput::int_type FileInput::underflow() {
   return traits_type::to_int_type(buffer_[0]);
 }
 
+FileInput::pos_type FileInput::seekoff(off_type off, std::ios_base::seekdir dir,
+                                       std::ios_base::openmode which) {
+  const pos_type failed(off_type(-1));
+  if ((which & std::ios_base::in) == 0 || dir != std::ios_base::cur || off != 0) return failed;
+  const off_t at = ftello(file_);  // where the buffer ends
+  if (at < 0) return failed;       // a pipe
+  return pos_type(off_type(at) - (egptr() - gptr()));
+}
+
+FileInput::pos_type FileInput::seekpos(pos_type pos, std::ios_base::openmode which) {
+  const pos_type failed(off_type(-1));
+  if ((which & std::ios_base::in) == 0 || fseeko(file_, off_t(off_type(pos)), SEEK_SET) != 0) {
+    return failed;
+  }
+  // Read again from there: an error met ahead is met again where it lies.
+  std::clearerr(file_);
+  error_.reset();
+  setg(buffer_.data(), buffer_.data(), buffer_.data());
+  return pos;
+}
+
 FileOutput::FileOutput(std::FILE* file) : file_(file), buffer_(kChunk) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }

@@ -19,6 +19,11 @@ class FileInput : public std::streambuf {
 
  protected:
   int_type underflow() override;
+  // A file can be read ahead and read again from where it was (the
+  // encoding's look-ahead); a pipe cannot, and says so.
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                   std::ios_base::openmode which) override;
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 
  private:
   std::FILE* file_;

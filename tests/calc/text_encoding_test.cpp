@@ -220,6 +220,65 @@ TEST(TextEncoder, FollowsTheDecodersEncodingFoundBeforeTheFirstCharacterBeyondAs
   }
 }
 
+// A source that cannot be sought, as a pipe: its bytes only once.
+struct OneWay : std::streambuf {
+  explicit OneWay(std::string text) : bytes(std::move(text)) {
+    setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
+  }
+  std::string bytes;
+};
+
+// A character beyond ASCII written before the input has shown one (the 对称
+// of a cross on the first row of a GBK schedule whose Chinese comes later):
+// the input is read ahead for its encoding, and its text is still read whole.
+TEST(TextEncoder, LooksAheadInTheInputWhenItMustWriteBeforeTheInputShowsItsEncoding) {
+  const std::string later = kLongAscii + "," + kAGbk + "\n";  // the Chinese beyond a read chunk
+  struct Case {
+    const char* name;
+    bool seekable;
+    std::string input, expected;
+  };
+  const Case cases[] = {
+      {"GbkFile", true, "shape\n" + later, "shape\n" + kShiGbk},
+      {"GbkPipe", false, "shape\n" + later, "shape\n" + kShiGbk},
+      {"Utf8File", true, "shape\n" + kLongAscii + "," + kShiUtf8 + "\n", "shape\n" + kShiUtf8},
+      {"AsciiPipe", false, "shape\n" + kLongAscii + "\n", "shape\n" + kShiUtf8},
+  };
+  for (const Case& c : cases) {
+    std::istringstream file(c.input);
+    OneWay pipe(c.input);
+    TextDecoder decoder(c.seekable ? file.rdbuf() : static_cast<std::streambuf*>(&pipe));
+    std::istream text(&decoder);
+    std::string first;
+    std::getline(text, first);
+    std::ostringstream out;
+    TextEncoder encoder(out.rdbuf(), decoder);
+    first += '\n';
+    encoder.sputn(first.data(), static_cast<std::streamsize>(first.size()));
+    encoder.sputn(kShiUtf8.data(), static_cast<std::streamsize>(kShiUtf8.size()));
+    EXPECT_EQ(out.str(), c.expected) << c.name;
+    std::ostringstream rest;
+    rest << text.rdbuf();
+    EXPECT_EQ(first + rest.str(), decode(c.input).text) << c.name;
+  }
+}
+
+// Beyond what it may hold of a source that cannot be read again, the
+// decoder stays unsettled, and reads on as before.
+TEST(TextDecoder, LooksAheadNoFurtherThanItMayHold) {
+  const std::string input = "shape\n" + kLongAscii + kShiGbk + "\n";
+  OneWay pipe(input);
+  TextDecoder decoder(&pipe);
+  decoder.look_ahead(1000);
+  EXPECT_FALSE(decoder.settled());
+  std::string text;
+  for (int c; (c = decoder.sbumpc()) != std::char_traits<char>::eof();) {
+    text += static_cast<char>(c);
+  }
+  EXPECT_EQ(text, "shape\n" + kLongAscii + kShiUtf8 + "\n");
+  EXPECT_EQ(decoder.encoding(), Encoding::gbk);
+}
+
 TEST(TextEncoder, ASinkThatTakesFewerBytesIsAnError) {
   struct Full : std::streambuf {
     std::streamsize xsputn(const char*, std::streamsize) override { return 0; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "calc/exit_status.h"
@@ -44,6 +46,29 @@ TEST(Encoding, ResultsAreWrittenInTheInputsEncoding) {
   EXPECT_NE(ran.out.find("\xCA\xAE,500,"), std::string::npos) << "十 as it was";
   EXPECT_NE(ran.out.find(",\xB6\xD4\xB3\xC6,\xB6\xD4\xB3\xC6,"), std::string::npos)
       << "x and y 对称, in GBK";
+}
+
+// A cross's 对称 is written before the file's first character beyond ASCII,
+// a note far down: the file is read ahead for its encoding, and the whole
+// output is GBK, from a file (read ahead and again) or standard input.
+TEST(Encoding, AResultBeyondAsciiBeforeTheFilesFirstWaitsForItsEncoding) {
+  std::string bytes = "id,shape,TL1,note\r\nKZ1,cross,500,\r\n";
+  for (int i = 2; i < 4000; ++i) bytes += "KZ" + std::to_string(i) + ",L,600,x\r\n";
+  bytes += "KZ4000,L,600,\xBD\xC7\xD6\xF9\r\n";  // 角柱, 100 KiB in
+  const std::string path = ::testing::TempDir() + "kolbrant-late-gbk.csv";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+  }
+  for (const testing::Ran& ran : {run_calc({"--csv", path}), run_calc({"--csv"}, bytes)}) {
+    EXPECT_EQ(ran.status, kExitOk) << ran.err;
+    EXPECT_NE(ran.out.find("KZ1,cross,500,,0.1656,\xB6\xD4\xB3\xC6,\xB6\xD4\xB3\xC6,"),
+              std::string::npos)
+        << "对称 in GBK";
+    EXPECT_NE(ran.out.find("KZ4000,L,600,\xBD\xC7\xD6\xF9,"), std::string::npos)
+        << "角柱 as it was";
+  }
+  std::remove(path.c_str());
 }
 
 TEST(Encoding, BytesOfNoEncodingAreAMalformedFileWithTheirLine) {
