@@ -33,6 +33,9 @@ DxfProblem problem(Kind kind, std::string chinese, std::string english) {
 
 std::string at_line(std::size_t line) { return std::to_string(line); }
 
+// The longest value dxflib is shown; a name is cut there.
+constexpr std::size_t kLongestValue = 1000;
+
 // ---------------------------------------------------------------------------
 // The file as lines, read in chunks so that a file of any size costs the same
 // memory, its progress told after every chunk.
@@ -264,8 +267,7 @@ class Collector : public DL_CreationAdapter {
       if (content_.vertices.size() == p.first) p.z = d.z;
       p.flat = p.flat && d.z == p.z;
     }
-    // A bulge that is no number bends nothing.
-    content_.vertices.push_back({d.x, d.y, std::isfinite(d.bulge) ? d.bulge : 0});
+    content_.vertices.push_back({d.x, d.y, d.bulge});
   }
 
   void endEntity() override { finish_polyline(); }
@@ -564,7 +566,7 @@ class Feeder {
     text_ += '\n';
     // dxflib's line buffer holds 1023 characters; no value it is shown is
     // longer but a name, which is cut.
-    text_.append(value.substr(0, 1000));
+    text_.append(value.substr(0, kLongestValue));
     text_ += '\n';
     if (code == 0) {
       collector_.set_line(previous_line_);
@@ -661,6 +663,55 @@ DxfProblem not_dxf(std::size_t line, std::string_view text, std::string_view wha
       "不是 DXF 文件：第 " + at_line(line) + " 行" + std::string(what_zh) + "（“" + quoted + "”）",
       "not a DXF file: line " + at_line(line) + " " + std::string(what_en) + " (\"" + quoted +
           "\")");
+}
+
+// The group codes whose values are numbers, by the ranges of the DXF format.
+enum class Number { None, Real, Whole };
+
+Number number_kind(int code) {
+  struct Range {
+    int first, last;
+    Number kind;
+  };
+  static constexpr Range kRanges[] = {
+      {10, 59, Number::Real},     {60, 79, Number::Whole},    {90, 99, Number::Whole},
+      {110, 149, Number::Real},   {160, 179, Number::Whole},  {210, 239, Number::Real},
+      {270, 299, Number::Whole},  {370, 389, Number::Whole},  {400, 409, Number::Whole},
+      {420, 429, Number::Whole},  {440, 459, Number::Whole},  {460, 469, Number::Real},
+      {1010, 1059, Number::Real}, {1060, 1071, Number::Whole}};
+  for (const Range& r : kRanges) {
+    if (code >= r.first && code <= r.last) return r.kind;
+  }
+  return Number::None;
+}
+
+// Whether a number group's value is wholly a finite number, blanks around
+// allowed. dxflib reads the longest prefix that makes a number and 0 for
+// none, so "6OO" would be a 6 and "nan" a 0 without a word.
+bool is_number(Number kind, std::string_view value) {
+  std::string_view text = trimmed(value);
+  if (text.size() > kLongestValue) return false;  // dxflib would see it cut
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  const char* const end = text.data() + text.size();
+  if (kind == Number::Whole) {
+    long long whole = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, whole);
+    return error == std::errc() && stop == end;
+  }
+  double real = 0;
+  const auto [stop, error] = std::from_chars(text.data(), end, real);
+  return error == std::errc() && stop == end && std::isfinite(real);
+}
+
+std::optional<DxfProblem> number_problem(int code, std::string_view value, std::size_t line) {
+  const Number kind = number_kind(code);
+  if (kind == Number::None || is_number(kind, value)) return std::nullopt;
+  const std::string group = std::to_string(code);
+  return kind == Number::Whole
+             ? not_dxf(line, value, "应是组码 " + group + " 的整数值",
+                       "should be a whole number, the value of group code " + group)
+             : not_dxf(line, value, "应是组码 " + group + " 的数值",
+                       "should be a number, the value of group code " + group);
 }
 
 }  // namespace
@@ -768,9 +819,12 @@ std::variant<DxfDrawing, DxfProblem> read_dxf(std::istream& in, std::uint64_t si
       const std::string_view name = trimmed(value);
       feeding = name == "$ACADVER" || name == "$DWGCODEPAGE" || name == "$INSUNITS";
       feeder.group(9, feeding ? name : "$", code_line);
-    } else if (feeding && (!in_lwpolyline || lwpolyline.pass(feeder, code, value, code_line,
-                                                             lines.left(10 * limits.vertices)))) {
-      feeder.group(code, value, code_line);
+    } else if (feeding) {
+      if (auto p = number_problem(code, value, lines.number())) return *p;
+      if (!in_lwpolyline ||
+          lwpolyline.pass(feeder, code, value, code_line, lines.left(10 * limits.vertices))) {
+        feeder.group(code, value, code_line);
+      }
     }
     if (collector.too_large()) {
       return problem(Kind::TooLarge,

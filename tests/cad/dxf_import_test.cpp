@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -128,6 +129,98 @@ TEST_P(HostileFile, GivesItsProblemNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dxf, HostileFile, ::testing::ValuesIn(hostile_files()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A number group's value that is not wholly a number refuses the file,
+// naming its line and the value; blanks around and any spelling of a finite
+// number read. `@` in the text stands for the value.
+struct NumberValue {
+  const char* name;
+  std::string text;
+  std::string value;
+  double area = 0;  // of the largest loop, where the value reads; 0: refused
+  friend void PrintTo(const NumberValue& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<NumberValue> number_values() {
+  const std::string mm = "9\n$INSUNITS\n70\n4\n";
+  // A 600 mm square whose second corner's u is the value.
+  const std::string square =
+      dxf("0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n10\n@\n20\n0\n10\n600\n20\n600\n"
+          "10\n0\n20\n600\n",
+          mm);
+  auto in_square = [&](const std::string& group, const std::string& with) {
+    std::string text = square;
+    text.replace(text.find("10\n@"), 4, "10\n600\n" + group + "\n" + with);
+    return text;
+  };
+  // The square with the value in place of group `code`'s, `was`.
+  auto instead = [&](const std::string& code, const std::string& was) {
+    std::string text = square;
+    text.replace(text.find('@'), 1, "600");
+    const std::string group = "\n" + code + "\n" + was + "\n";
+    return text.replace(text.find(group), group.size(), "\n" + code + "\n@\n");
+  };
+  const std::string arc = "0\nARC\n8\n0\n10\n0\n20\n0\n40\n100\n50\n0\n51\n@\n";
+  return {
+      {"LetterO", square, "6OO"},
+      {"DecimalComma", square, "1,5e2"},
+      {"NaN", square, "nan"},
+      {"Infinity", square, "-inf"},
+      {"Word", square, "xyz"},
+      {"Empty", square, ""},
+      {"Overflow", square, "1e400"},
+      {"TwoSigns", square, "+-600"},
+      {"TrailingText", square, "600 mm"},
+      {"BulgeNaN", in_square("42", "@"), "nan"},
+      {"VertexCountWord", instead("90", "4"), "four"},
+      {"FlagsNotWhole", instead("70", "1"), "1.5"},
+      {"ArcEndAngleNaN", dxf(arc, mm), "nan"},
+      {"CircleRadius", dxf("0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n@\n", mm), "1O0"},
+      {"InsertScale",
+       dxf("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n@\n", mm,
+           "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n0\nENDBLK\n"),
+       "2x"},
+      {"Units", dxf("", "9\n$INSUNITS\n70\n@\n"), "mm"},
+      {"Extrusion", in_square("230", "@"), "one"},
+      {"Blanks", square, " \t600  ", 360000},
+      {"PlusSign", square, "+600", 360000},
+      {"Exponent", square, "6E2", 360000},
+      {"TrailingPoint", square, "600.", 360000},
+      {"CrLf", square, "600\r", 360000},
+      {"WholeWithBlanks", instead("90", "4"), "  4 ", 360000},
+  };
+}
+
+class NumberGroup : public ::testing::TestWithParam<NumberValue> {};
+
+TEST_P(NumberGroup, IsWhollyANumberOrRefusesTheFileNamingLineAndValue) {
+  const NumberValue& c = GetParam();
+  const std::size_t at = c.text.find('@');
+  ASSERT_NE(at, std::string::npos);
+  const std::string line =
+      std::to_string(std::count(c.text.begin(), c.text.begin() + at, '\n') + 1);
+  const auto read = read_text(std::string(c.text).replace(at, 1, c.value));
+  if (c.area > 0) {
+    ASSERT_TRUE(std::holds_alternative<DxfDrawing>(read))
+        << std::get<DxfProblem>(read).message.english;
+    const DxfLoops loops = find_loops(std::get<DxfDrawing>(read));
+    ASSERT_FALSE(loops.loops.empty());
+    EXPECT_DOUBLE_EQ(loops.loops[0].area, c.area);
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<DxfProblem>(read));
+  const DxfProblem& p = std::get<DxfProblem>(read);
+  EXPECT_EQ(p.kind, ProblemKind::NotDxf);
+  EXPECT_NE(p.message.english.find("line " + line + " should be a"), std::string::npos)
+      << p.message.english;
+  EXPECT_NE(p.message.english.find("(\"" + c.value + "\")"), std::string::npos)
+      << p.message.english;
+  EXPECT_NE(p.message.chinese.find("第 " + line + " 行应是组码"), std::string::npos)
+      << p.message.chinese;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dxf, NumberGroup, ::testing::ValuesIn(number_values()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DxfImport, CancelsWhenTheProgressSaysSo) {
