@@ -135,10 +135,18 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
       return problem(std::error_code(errno, std::generic_category()).message());
     }
   }
+  // A file replaced keeps its permissions (a drawing kept private stays so),
+  // the owner able to write the new one meanwhile; a new file has the umask's.
+  // Where the file system has no permissions to set, there are none to keep.
+  const bool replaced = fs::exists(status);
+  const fs::perms kept = status.permissions() & fs::perms::all;
+  std::error_code unset;
+  if (replaced) fs::permissions(temporary, kept | fs::perms::owner_write, unset);
   if (const std::optional<std::string> failed = write_dxf(drawing, temporary)) {
     fs::remove(temporary, ec);
     return problem(*failed);
   }
+  if (replaced) fs::permissions(temporary, kept, unset);
   fs::rename(temporary, target, ec);
   if (ec) {
     std::error_code ignored;

@@ -91,6 +91,29 @@ TEST_F(DxfExport, WritesThroughALinkWhichStaysALink) {
             (std::vector<std::string>{"dangling.dxf", "drawing.dxf", "link.dxf", "new.dxf"}));
 }
 
+// A file replaced keeps its permissions, also through a link; a new one has
+// those any new file gets.
+TEST_F(DxfExport, AReplacedFileKeepsItsPermissions) {
+  for (const fs::perms mode :
+       {fs::perms(0600), fs::perms(0640), fs::perms(0444), fs::perms(0755), fs::perms(0664)}) {
+    std::ofstream(dir_ / "kept.dxf") << "old";
+    fs::permissions(dir_ / "kept.dxf", mode);
+    expect_written(export_section_dxf(dir_ / "kept.dxf", kLShape, {}));
+    EXPECT_EQ(fs::status(dir_ / "kept.dxf").permissions(), mode) << static_cast<int>(mode);
+    EXPECT_TRUE(contents(dir_ / "kept.dxf").ends_with("  0\nEOF\n"));
+    fs::remove(dir_ / "kept.dxf");
+  }
+  std::ofstream(dir_ / "target.dxf") << "old";
+  fs::permissions(dir_ / "target.dxf", fs::perms(0600));
+  fs::create_symlink("target.dxf", dir_ / "link.dxf");
+  expect_written(export_section_dxf(dir_ / "link.dxf", kLShape, {}));
+  EXPECT_EQ(fs::status(dir_ / "target.dxf").permissions(), fs::perms(0600));
+
+  std::ofstream(dir_ / "any.txt") << "";
+  expect_written(export_section_dxf(dir_ / "new.dxf", kLShape, {}));
+  EXPECT_EQ(fs::status(dir_ / "new.dxf").permissions(), fs::status(dir_ / "any.txt").permissions());
+}
+
 // A write that fails half way (here at a file size limit, as on a full disk)
 // leaves the old file and no part of the new one.
 TEST_F(DxfExport, AWriteCutShortLeavesTheOldFile) {
