@@ -107,12 +107,13 @@ std::variant<SectionGeometry, RowProblem> ScheduleDrawings::operator()(
     }
     loop = k;
   }
-  const std::string name(request.file);
-  auto found = read_.find(name);
-  if (found == read_.end()) {
-    const std::filesystem::path path = folder_ / name;
-    found = read_.emplace(name, drawing_loops(path)).first;
-  }
+  const std::filesystem::path path = folder_ / request.file;
+  // One drawing however its path is spelt (./grid.dxf, sub/../grid.dxf).
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  const std::string key = (error ? path : canonical).string();
+  auto found = read_.find(key);
+  if (found == read_.end()) found = read_.emplace(key, drawing_loops(path)).first;
   const std::string quoted = safe_text(request.file, kQuotedPath);
   if (const auto* fault = std::get_if<DrawingFault>(&found->second)) {
     return RowProblem{quoted + "：" + fault->message.chinese,

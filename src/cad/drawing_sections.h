@@ -55,8 +55,9 @@ std::variant<SectionGeometry, DrawingFault> chosen_section(const DxfLoops& loops
                                                            const LoopChoice& choice);
 
 // The reader a schedule gives its dxf rows (calc/schedule.h: DrawingReader):
-// files relative to `folder`, each read once however many rows name it; a
-// row's layer cell names the layer and its loop cell the loop, counted from 1.
+// files relative to `folder`, each read once however many rows name it and
+// however they spell its path; a row's layer cell names the layer and its
+// loop cell the loop, counted from 1.
 class ScheduleDrawings {
  public:
   explicit ScheduleDrawings(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -64,7 +65,7 @@ class ScheduleDrawings {
 
  private:
   std::filesystem::path folder_;
-  std::map<std::string, std::variant<DrawingLoops, DrawingFault>> read_;
+  std::map<std::string, std::variant<DrawingLoops, DrawingFault>> read_;  // by canonical path
 };
 
 }  // namespace kolbrant::cad
