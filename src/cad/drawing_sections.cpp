@@ -1,5 +1,6 @@
 #include "cad/drawing_sections.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "calc/field.h"
@@ -11,6 +12,23 @@ namespace {
 
 DrawingFault no_section(std::string chinese, std::string english) {
   return {DrawingFault::Kind::NoSection, {std::move(chinese), std::move(english)}};
+}
+
+// A schedule written on Windows names its drawings with backslashes
+// (sub\柱1.dxf): where the path so written is none, they are folders.
+std::filesystem::path drawing_path(const std::filesystem::path& folder, std::string_view file) {
+  std::filesystem::path path = folder / file;
+  if constexpr (std::filesystem::path::preferred_separator == '/') {
+    std::error_code error;
+    if (file.find('\\') != std::string_view::npos && !std::filesystem::exists(path, error)) {
+      std::string slashed(file);
+      std::ranges::replace(slashed, '\\', '/');
+      if (std::filesystem::path other = folder / slashed; std::filesystem::exists(other, error)) {
+        path = std::move(other);
+      }
+    }
+  }
+  return path;
 }
 
 }  // namespace
@@ -107,7 +125,7 @@ std::variant<SectionGeometry, RowProblem> ScheduleDrawings::operator()(
     }
     loop = k;
   }
-  const std::filesystem::path path = folder_ / request.file;
+  const std::filesystem::path path = drawing_path(folder_, request.file);
   // One drawing however its path is spelt (./grid.dxf, sub/../grid.dxf).
   std::error_code error;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);

@@ -56,7 +56,8 @@ std::variant<SectionGeometry, DrawingFault> chosen_section(const DxfLoops& loops
 
 // The reader a schedule gives its dxf rows (calc/schedule.h: DrawingReader):
 // files relative to `folder`, each read once however many rows name it and
-// however they spell its path; a row's layer cell names the layer and its
+// however they spell its path, backslashes taken as folders where the path
+// with them is none; a row's layer cell names the layer and its
 // loop cell the loop, counted from 1.
 class ScheduleDrawings {
  public:

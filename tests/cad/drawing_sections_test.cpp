@@ -1,4 +1,5 @@
-// A schedule's dxf rows: each drawing read once.
+// A schedule's dxf rows: which file a row's path names, and each drawing
+// read once.
 #include "cad/drawing_sections.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,23 @@ TEST_F(ScheduleDrawingsTest, ReadsADrawingOnceHoweverItsPathIsSpelt) {
   ASSERT_TRUE(std::holds_alternative<std::string>(missing));
   EXPECT_NE(std::get<std::string>(missing).find("No such file"), std::string::npos);
 }
+
+#ifndef _WIN32  // where a backslash is no folder separator
+TEST_F(ScheduleDrawingsTest, TakesBackslashesForFoldersWhereThePathIsNoneWithThem) {
+  ScheduleDrawings drawings(folder_);
+  EXPECT_EQ(area(drawings, "sub\\柱1.dxf"), (std::variant<double, std::string>(160000.0)));
+  EXPECT_EQ(area(drawings, ".\\sub\\..\\grid.dxf"), (std::variant<double, std::string>(360000.0)));
+  // A file whose name holds the backslash is that file.
+  write_square(folder_ / "sub\\柱1.dxf", 500);
+  ScheduleDrawings again(folder_);
+  EXPECT_EQ(area(again, "sub\\柱1.dxf"), (std::variant<double, std::string>(250000.0)));
+  // Neither way a file: the path as written is named.
+  const auto missing = area(again, "sub\\柱2.dxf");
+  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
+  EXPECT_NE(std::get<std::string>(missing).find("cannot read sub\\柱2.dxf"), std::string::npos)
+      << std::get<std::string>(missing);
+}
+#endif
 
 }  // namespace
 }  // namespace kolbrant::cad
