@@ -108,8 +108,7 @@ std::variant<SectionGeometry, DrawingFault> chosen_section(const DxfLoops& loops
   return SectionGeometry{{std::move(polygon)}, {}};
 }
 
-std::variant<SectionGeometry, RowProblem> ScheduleDrawings::operator()(
-    const DrawingRequest& request) {
+std::variant<DrawnSection, RowProblem> ScheduleDrawings::operator()(const DrawingRequest& request) {
   if (request.file.empty()) {
     return RowProblem{"file 列为空：应为 DXF 文件", "the file cell is empty: name the drawing"};
   }
@@ -125,24 +124,46 @@ std::variant<SectionGeometry, RowProblem> ScheduleDrawings::operator()(
     }
     loop = k;
   }
+  std::optional<double> mm_per_unit;
+  if (!request.units.empty()) {
+    mm_per_unit = millimetres_per_unit(request.units);
+    if (!mm_per_unit) {
+      const std::string quoted = safe_text(request.units);
+      return RowProblem{"units 列的“" + quoted + "”应为 mm、cm、dm 或 m",
+                        "units: \"" + quoted + "\" must be mm, cm, dm or m"};
+    }
+  }
   const std::filesystem::path path = drawing_path(folder_, request.file);
   // One drawing however its path is spelt (./grid.dxf, sub/../grid.dxf).
   std::error_code error;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  const std::string key = (error ? path : canonical).string();
+  const std::string key =
+      (error ? path : canonical).string() + '\n' + std::to_string(mm_per_unit.value_or(0));
   auto found = read_.find(key);
-  if (found == read_.end()) found = read_.emplace(key, drawing_loops(path)).first;
+  if (found == read_.end()) found = read_.emplace(key, drawing_loops(path, mm_per_unit)).first;
   const std::string quoted = safe_text(request.file, kQuotedPath);
   if (const auto* fault = std::get_if<DrawingFault>(&found->second)) {
     return RowProblem{quoted + "：" + fault->message.chinese,
                       quoted + ": " + fault->message.english};
   }
-  auto chosen = chosen_section(std::get<DrawingLoops>(found->second).loops, {request.layer, loop});
+  const DrawingLoops& drawing = std::get<DrawingLoops>(found->second);
+  auto chosen = chosen_section(drawing.loops, {request.layer, loop});
   if (auto* fault = std::get_if<DrawingFault>(&chosen)) {
     return RowProblem{quoted + "：" + fault->message.chinese,
                       quoted + ": " + fault->message.english};
   }
-  return std::get<SectionGeometry>(std::move(chosen));
+  DrawnSection drawn{std::get<SectionGeometry>(std::move(chosen)), {}};
+  for (const DxfNote& note : drawing.notes) {
+    using enum DxfNote::Kind;
+    if (note.kind == OpenEnds || note.kind == Duplicates || note.kind == ZeroLength ||
+        note.kind == EncodingAssumed || note.kind == UndecodableNames) {
+      continue;
+    }
+    RowProblem& notes = drawn.notes;
+    notes.chinese += (notes.chinese.empty() ? "" : "；") + note.message.chinese;
+    notes.english += (notes.english.empty() ? "" : "; ") + note.message.english;
+  }
+  return drawn;
 }
 
 }  // namespace kolbrant::cad

@@ -57,16 +57,20 @@ std::variant<SectionGeometry, DrawingFault> chosen_section(const DxfLoops& loops
 // The reader a schedule gives its dxf rows (calc/schedule.h: DrawingReader):
 // files relative to `folder`, each read once however many rows name it and
 // however they spell its path, backslashes taken as folders where the path
-// with them is none; a row's layer cell names the layer and its
-// loop cell the loop, counted from 1.
+// with them is none; a row's layer cell names the layer, its loop cell the
+// loop, counted from 1, and its units cell the units (mm, cm, dm, m) in
+// place of the drawing's own. The reader's notes of what was not read or
+// was assumed come with the section; those of what is no part of it (lines
+// that close no loop, pieces drawn twice, the names' code page) do not.
 class ScheduleDrawings {
  public:
   explicit ScheduleDrawings(std::filesystem::path folder) : folder_(std::move(folder)) {}
-  std::variant<SectionGeometry, RowProblem> operator()(const DrawingRequest& request);
+  std::variant<DrawnSection, RowProblem> operator()(const DrawingRequest& request);
 
  private:
   std::filesystem::path folder_;
-  std::map<std::string, std::variant<DrawingLoops, DrawingFault>> read_;  // by canonical path
+  // By canonical path and the units given.
+  std::map<std::string, std::variant<DrawingLoops, DrawingFault>> read_;
 };
 
 }  // namespace kolbrant::cad

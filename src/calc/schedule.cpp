@@ -193,6 +193,10 @@ ScheduleColumns read_header(std::span<const std::string> header) {
       slot = &c.loop;
       meaning = "loop";
       c.cells[i] = {ColumnRole::Loop, 0};
+    } else if (same_ignoring_case(cell, "units")) {
+      slot = &c.units;
+      meaning = "units";
+      c.cells[i] = {ColumnRole::Units, 0};
     } else if (input.looks_like_input) {
       throw HeaderError{
           "column " + quoted(header[i]) +
@@ -360,7 +364,7 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   if (drawing || corners || names_polygon(shape_cell)) {
     is_polygon_ = true;
     if (drawing) {
-      std::variant<SectionGeometry, RowProblem> read =
+      std::variant<DrawnSection, RowProblem> read =
           RowProblem{"本程序在此不读取 DXF 图形", "drawings are not read here"};
       if (!columns.file) {
         read = RowProblem{"shape 为 dxf 的行需要 file 列（DXF 文件，相对于柱表所在的文件夹）",
@@ -368,14 +372,17 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
                           "schedule's folder)"};
       } else if (drawings_) {
         read = drawings_({trimmed(cell_at(*columns.file)), trimmed(optional_cell(columns.layer)),
-                          trimmed(optional_cell(columns.loop))});
+                          trimmed(optional_cell(columns.loop)),
+                          trimmed(optional_cell(columns.units))});
       }
       if (auto* problem = std::get_if<RowProblem>(&read)) {
         polygon_ = {};
         polygon_.chinese = std::move(problem->chinese);
         polygon_.english = std::move(problem->english);
       } else {
-        polygon_ = evaluate_polygon(std::get<SectionGeometry>(std::move(read)));
+        DrawnSection& drawn = std::get<DrawnSection>(read);
+        polygon_ = evaluate_polygon(std::move(drawn.geometry));
+        warning_ = std::move(drawn.notes.english);
       }
     } else {
       polygon_texts_.outline = optional_cell(columns.outline);

@@ -67,6 +67,7 @@ enum class ColumnRole {
   File,   // a dxf row's drawing: file, relative to the schedule's folder
   Layer,  // its layer: layer
   Loop,   // its loop: loop, counted from 1 as --list counts them
+  Units,  // its units where the drawing's own are not converted: units (mm, cm, dm, m)
 };
 
 struct HeaderCell {
@@ -92,7 +93,7 @@ struct ScheduleColumns {
   // reinforcement's N column.
   std::vector<std::array<std::optional<std::size_t>, 3>> loads;
   std::vector<std::string> names;  // each header cell, blanks off: what messages call it
-  std::optional<std::size_t> file, layer, loop;
+  std::optional<std::size_t> file, layer, loop, units;
   bool has_reinforcement = false;  // a reinforcement input column: As … findings written
   bool has_loads = false;          // a moment or a further load: ratio and governing written
 
@@ -167,10 +168,16 @@ struct RowProblem {
 // drawing's own coordinates, or why there is none. Reading drawings is the
 // business of the front ends (src/cad), which the core does not link.
 struct DrawingRequest {
-  std::string_view file, layer, loop;
+  std::string_view file, layer, loop, units;
 };
-using DrawingReader =
-    std::function<std::variant<SectionGeometry, RowProblem>(const DrawingRequest&)>;
+// The section read, and what of the drawing was not read or was assumed
+// ("splines not read", "no $INSUNITS: read as millimetres"), each language's
+// notes joined by "; ", empty when there are none: the row's warning.
+struct DrawnSection {
+  SectionGeometry geometry;
+  RowProblem notes;
+};
+using DrawingReader = std::function<std::variant<DrawnSection, RowProblem>(const DrawingRequest&)>;
 
 // The name users type in a row for a section read from a drawing, any case.
 inline constexpr std::string_view kDrawingShapeName = "dxf";

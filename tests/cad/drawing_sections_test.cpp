@@ -17,16 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A drawing of one square of `size` mm.
-void write_square(const fs::path& file, int size) {
+// A drawing of one square of `size` units, in millimetres ($INSUNITS 4) or
+// the units given (none: no $INSUNITS), with more entities after it.
+void write_square(const fs::path& file, int size, std::string_view insunits = "4",
+                  std::string_view more = "") {
   const std::string s = std::to_string(size);
-  std::ofstream(file, std::ios::binary)
-      << "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+  std::ofstream out(file, std::ios::binary);
+  out << "0\nSECTION\n2\nHEADER\n";
+  if (!insunits.empty()) out << "9\n$INSUNITS\n70\n" << insunits << "\n";
+  out << "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
          "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n10\n"
       << s << "\n20\n0\n10\n"
       << s << "\n20\n"
       << s << "\n10\n0\n20\n"
-      << s << "\n0\nENDSEC\n0\nEOF\n";
+      << s << "\n"
+      << more << "0\nENDSEC\n0\nEOF\n";
 }
 
 class ScheduleDrawingsTest : public ::testing::Test {
@@ -41,10 +46,11 @@ class ScheduleDrawingsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // The area of the row's section in mm², or its problem's English text.
-  static std::variant<double, std::string> area(ScheduleDrawings& drawings, std::string_view file) {
-    const auto read = drawings({file, "", ""});
+  static std::variant<double, std::string> area(ScheduleDrawings& drawings, std::string_view file,
+                                                std::string_view units = "") {
+    const auto read = drawings({file, "", "", units});
     if (const auto* p = std::get_if<RowProblem>(&read)) return p->english;
-    return signed_area(std::get<SectionGeometry>(read).polygons.at(0).outer);
+    return signed_area(std::get<DrawnSection>(read).geometry.polygons.at(0).outer);
   }
 
   fs::path folder_;
@@ -64,6 +70,34 @@ TEST_F(ScheduleDrawingsTest, ReadsADrawingOnceHoweverItsPathIsSpelt) {
   const auto missing = area(drawings, "./other.dxf");
   ASSERT_TRUE(std::holds_alternative<std::string>(missing));
   EXPECT_NE(std::get<std::string>(missing).find("No such file"), std::string::npos);
+}
+
+// A row's units stand for the drawing's where they are not converted; the
+// reader's notes of what was assumed or left unread are the row's, those of
+// what is no part of a section (a line that closes nothing) are not.
+TEST_F(ScheduleDrawingsTest, TakesTheRowsUnitsAndBringsTheNotesThatConcernTheSection) {
+  write_square(folder_ / "inches.dxf", 60, "1");
+  write_square(folder_ / "bare.dxf", 600, "", "0\nLINE\n8\n0\n10\n900\n20\n0\n11\n950\n21\n0\n");
+  write_square(folder_ / "line.dxf", 600, "4", "0\nLINE\n8\n0\n10\n900\n20\n0\n11\n950\n21\n0\n");
+  ScheduleDrawings drawings(folder_);
+  const auto refused = area(drawings, "inches.dxf");
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_NE(std::get<std::string>(refused).find("give units"), std::string::npos);
+  EXPECT_EQ(area(drawings, "inches.dxf", "cm"), (std::variant<double, std::string>(360000.0)));
+  EXPECT_EQ(area(drawings, "grid.dxf", "M"), (std::variant<double, std::string>(360000.0e6)))
+      << "the same file in other units is read again";
+  EXPECT_EQ(area(drawings, "grid.dxf"), (std::variant<double, std::string>(360000.0)));
+  const auto unknown = area(drawings, "grid.dxf", "inch");
+  ASSERT_TRUE(std::holds_alternative<std::string>(unknown));
+  EXPECT_EQ(std::get<std::string>(unknown), "units: \"inch\" must be mm, cm, dm or m");
+
+  const auto notes = [&](std::string_view file) {
+    return std::get<DrawnSection>(drawings({file, "", "", ""})).notes;
+  };
+  EXPECT_NE(notes("bare.dxf").english.find("$INSUNITS"), std::string::npos);
+  EXPECT_EQ(notes("bare.dxf").english.find("close no loop"), std::string::npos);
+  EXPECT_NE(notes("bare.dxf").chinese, "");
+  EXPECT_EQ(notes("line.dxf").english, "");
 }
 
 #ifndef _WIN32  // where a backslash is no folder separator

@@ -254,28 +254,33 @@ TEST(ScheduleRow, ARowWithAnOutlineAndNoShapeIsAPolygon) {
 }
 
 TEST(ScheduleRow, ADrawingsRowTakesItsSectionFromTheReaderItsFrontEndGives) {
-  const Header header = {"id", "shape", "file", "layer", "loop"};
+  const Header header = {"id", "shape", "file", "layer", "loop", "units"};
   const ScheduleColumns columns = read_header(header);
+  EXPECT_EQ(columns.cells[5].role, ColumnRole::Units);
   std::vector<std::string> asked;
   ScheduleRow row(
-      all_shapes(), [&](const DrawingRequest& r) -> std::variant<SectionGeometry, RowProblem> {
+      all_shapes(), [&](const DrawingRequest& r) -> std::variant<DrawnSection, RowProblem> {
         asked.push_back(std::string(r.file) + "|" + std::string(r.layer) + "|" +
-                        std::string(r.loop));
-        if (r.file == "missing.dxf") return RowProblem{"读不到", "cannot read missing.dxf"};
+                        std::string(r.loop) + "|" + std::string(r.units));
+        if (r.file == "missing.dxf") {
+          return RowProblem{"读不到", "cannot read missing.dxf"};
+        }
         // A 400 × 600 rectangle far from the drawing's origin, clockwise.
-        return SectionGeometry{
-            {Polygon{{{1000, 2000}, {1000, 2600}, {1400, 2600}, {1400, 2000}}, {}}}, {}};
+        return DrawnSection{
+            {{Polygon{{{1000, 2000}, {1000, 2600}, {1400, 2600}, {1400, 2000}}, {}}}, {}},
+            {"未读取样条线", "splines not read"}};
       });
-  const std::vector<std::string> cells = {"KZ1", "DXF", " kz1.dxf ", "柱", "2"};
+  const std::vector<std::string> cells = {"KZ1", "DXF", " kz1.dxf ", "柱", "2", " cm "};
   row.compute(columns, cells);
   ASSERT_TRUE(row.ok()) << row.cell(kErrorColumn);
-  EXPECT_EQ(asked.back(), "kz1.dxf|柱|2");
+  EXPECT_EQ(asked.back(), "kz1.dxf|柱|2|cm");
   EXPECT_EQ(row.cell(0), "0.24");
   EXPECT_EQ(row.cell(1), "1200") << "x: the centroid in the drawing's coordinates";
   EXPECT_EQ(row.cell(2), "2300");
   EXPECT_EQ(row.cell(3), "0.0072");  // 0.4 · 0.6³ / 12
+  EXPECT_EQ(row.cell(kWarningColumn), "splines not read") << "the reader's notes";
 
-  const std::vector<std::string> missing = {"KZ2", "dxf", "missing.dxf", "", ""};
+  const std::vector<std::string> missing = {"KZ2", "dxf", "missing.dxf", "", "", ""};
   row.compute(columns, missing);
   EXPECT_FALSE(row.ok());
   EXPECT_EQ(row.cell(kErrorColumn), "cannot read missing.dxf");
