@@ -226,12 +226,7 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
   text_block(QStringLiteral("计算方法"), song_latin(11, true), 0.5);
   text_block(method_text(), song_latin(8.5), 1);
   text_block(conventions_text(), song_latin(8.5), 0);
-
-  p.setFont(song_latin(8));
-  p.setPen(QColor(0x60, 0x60, 0x60));
-  p.drawText(QRectF(frame.left(), frame.bottom() - 5 * mm, frame.width(), 5 * mm),
-             Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Kolbrant 1.0"));
-  p.restore();
+  p.restore();  // the program's name is the title block's, under it, as on every page
 }
 
 }  // namespace kolbrant::app

@@ -103,6 +103,9 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
   words.remove(QRegularExpression("\\s"));
   EXPECT_TRUE(pages[0].contains("异形柱截面计算书"));
   EXPECT_FALSE(pages[0].contains("配筋与正截面承载力"));
+  for (const QString& page : pages) {
+    EXPECT_EQ(page.count("Kolbrant 1.0"), 1) << "the program's name, under the title block";
+  }
   for (const char* needed :
        {"配筋与正截面承载力", "混凝土C30", "fc=14.3MPa", "表4.1.4-1", "钢筋HRB400", "fy=360MPa",
         "Es=200000MPa", "表4.2.3-1", "12根", "轴压比μN", "控制", "Mx–My承载力曲线", "N–M承载力曲线",
