@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -85,9 +86,8 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
     QKeySequence keys;
     void (CapacityTab::*act)();
   };
-  const Key keys[] = {{QKeySequence::Copy, &CapacityTab::copy},
-                      {QKeySequence::Paste, &CapacityTab::paste},
-                      {QKeySequence(Qt::CTRL | Qt::Key_Plus), &CapacityTab::添加_Click},
+  table_->installEventFilter(this);  // its copy and paste
+  const Key keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), &CapacityTab::添加_Click},
                       {QKeySequence(Qt::CTRL | Qt::Key_Minus), &CapacityTab::删除_Click}};
   for (const Key& k : keys) {
     auto* action = new QAction(table_);
@@ -180,6 +180,23 @@ void CapacityTab::删除_Click() {
   if (bottom < 0) return;
   model_->undo_stack()->push(
       new LoadRowsCommand(model_, QStringLiteral("删除荷载"), top, bottom - top + 1, false));
+}
+
+bool CapacityTab::eventFilter(QObject* watched, QEvent* event) {
+  const bool override = event->type() == QEvent::ShortcutOverride;
+  if (watched == table_ && (override || event->type() == QEvent::KeyPress)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool copying = key->matches(QKeySequence::Copy);
+    if (copying || key->matches(QKeySequence::Paste)) {
+      if (override) {
+        event->accept();  // the key press comes to the table, not to a shortcut
+      } else {
+        copying ? copy() : paste();
+      }
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CapacityTab::copy() {

@@ -62,6 +62,11 @@ class CapacityTab : public QWidget {
   void copy();
   void paste();
 
+ protected:
+  // Ctrl+C and Ctrl+V in the load table are the table's: the window's 复制
+  // (the properties) would otherwise claim the same keys, and neither act.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void recompute();
 

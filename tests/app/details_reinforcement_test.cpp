@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/capacity_tab.h"
 #include "app/details_window.h"
@@ -174,6 +179,38 @@ TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawingAndKeepI
   const QFontMetricsF metrics(l0->font());
   EXPECT_LT(metrics.horizontalAdvance(QLatin1Char('l')),
             metrics.horizontalAdvance(QLatin1Char('1')));
+}
+
+// Ctrl+C and Ctrl+V in the load table are the table's: the window's 复制,
+// which copies the properties, claimed the same keys, and neither acted.
+TEST_F(Gui, TheLoadTableCopiesAndPastesItsOwnRowsWithTheKeys) {
+  DetailsWindow* d = details_of_default_l(main);
+  ASSERT_NE(d, nullptr);
+  CapacityTab* capacity = d->reinforcement()->capacity();
+  capacity->model()->paste("N\tMx\tMy\n1200\t80\t30\n1500\t-90\t260\n",
+                           capacity->model()->index(0, 0));
+  d->findChild<QTabWidget*>()->setCurrentWidget(capacity);
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+  QTableView* table = capacity->table();
+  table->setFocus();
+  table->selectionModel()->select(
+      QItemSelection(capacity->model()->index(1, 0), capacity->model()->index(1, 2)),
+      QItemSelectionModel::ClearAndSelect);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "1500\t-90\t260\n");
+
+  QApplication::clipboard()->setText("900\t10\t5\n");
+  table->setCurrentIndex(capacity->model()->index(2, 0));
+  QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(capacity->model()->index(2, 0).data().toString(), "900");
+
+  // Elsewhere in the window Ctrl+C is still 复制, the properties.
+  d->findChild<QTabWidget*>()->setCurrentIndex(0);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(d, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("\tA\t")) << "the properties";
 }
 
 }  // namespace
