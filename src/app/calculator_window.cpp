@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWindow>
@@ -39,8 +40,9 @@ Rect details_button_place(const WindowDesign& design) {
 
 }  // namespace
 
-CalculatorWindow::CalculatorWindow(const Shape& shape, FailureReporter report)
-    : shape_(shape), report_(std::move(report)) {
+CalculatorWindow::CalculatorWindow(const Shape& shape, FailureReporter report,
+                                   DiscardQuestion discard)
+    : shape_(shape), report_(std::move(report)), discard_(std::move(discard)) {
   build();
   set_tab_order();
 }
@@ -221,6 +223,20 @@ void CalculatorWindow::mark_flaws(const std::vector<Flaw>& flaws) {
     edit->set_note(flawed ? found->second.join(QLatin1Char('\n')) : QString());
     edit->setProperty("flawed", flawed);
   }
+}
+
+void CalculatorWindow::closeEvent(QCloseEvent* event) {
+  // The close box discards the window and its details; what the user typed
+  // there is asked about first.
+  if (may_close()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool CalculatorWindow::may_close() {
+  return details_may_close(details_.data(), discard_, this, windowTitle());
 }
 
 void CalculatorWindow::返回_Click() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "app/discard_question.h"
 #include "app/failure_report.h"
 #include "app/field_edit.h"
 #include "calc/schedule.h"
@@ -32,7 +33,10 @@ class CalculatorWindow : public QWidget {
   Q_OBJECT
 
  public:
-  CalculatorWindow(const Shape& shape, FailureReporter report);
+  // `discard` asks before the close box discards reinforcement and loads
+  // typed into the details window.
+  CalculatorWindow(const Shape& shape, FailureReporter report,
+                   DiscardQuestion discard = ask_to_discard);
   ~CalculatorWindow() override;  // closes its details window with it
 
   // Runs the Compute procedure. A failure is reported and changes no field.
@@ -52,8 +56,15 @@ class CalculatorWindow : public QWidget {
   QLineEdit* field(Field f) const { return fields_[index(f)]; }  // null where the window has none
   DetailsWindow* details() const;                                // null until first opened
 
+  // Whether the window may go with its details: nothing typed there, or the
+  // user lets it go when asked.
+  bool may_close();
+
  signals:
   void returned();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void build();
@@ -64,6 +75,7 @@ class CalculatorWindow : public QWidget {
 
   const Shape& shape_;
   FailureReporter report_;
+  DiscardQuestion discard_;
   std::array<FieldEdit*, kFieldCount> fields_{};
   QPushButton* compute_ = nullptr;
   QPushButton* back_ = nullptr;

@@ -198,9 +198,10 @@ SaveAnswer ask_to_save_corners(QWidget* window, const QString& name) {
 }
 
 CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion ask,
-                                         UnitQuestion ask_units)
+                                         UnitQuestion ask_units, DiscardQuestion discard)
     : report_(std::move(report)),
       ask_(std::move(ask)),
+      discard_(std::move(discard)),
       ask_units_(std::move(ask_units)),
       corners_(new SectionCorners(this)),
       loops_(new LoopModel(this)) {
@@ -905,6 +906,10 @@ void CustomSectionWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+  }
+  if (!details_may_close(details_.data(), discard_, this, windowTitle().remove("[*]"))) {
+    event->ignore();
+    return;
   }
   event->accept();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/custom_section.h"
+#include "app/discard_question.h"
 #include "app/failure_report.h"
 #include "app/loop_model.h"
 #include "app/schedule_window.h"
@@ -46,7 +47,8 @@ class CustomSectionWindow : public QMainWindow {
 
  public:
   explicit CustomSectionWindow(FailureReporter report, SaveQuestion ask = ask_to_save_corners,
-                               UnitQuestion ask_units = ask_drawing_units);
+                               UnitQuestion ask_units = ask_drawing_units,
+                               DiscardQuestion discard = ask_to_discard);
 
   // Reads the drawing on a worker thread (a progress bar with 取消 past the
   // progress delay), lists its closed loops and takes the preselected ones
@@ -108,6 +110,7 @@ class CustomSectionWindow : public QMainWindow {
 
   FailureReporter report_;
   SaveQuestion ask_;
+  DiscardQuestion discard_;
   QString corner_path_;  // the file the corners were last saved to or opened from
   QString folder_;       // of the drawing or the corners' file, for the save dialogs
   UnitQuestion ask_units_;

@@ -61,8 +61,8 @@ constexpr int kWidth = 7470, kHeight = 3345;
 
 }  // namespace
 
-MainWindow::MainWindow(FailureReporter report, SaveQuestion ask)
-    : report_(std::move(report)), ask_(std::move(ask)) {
+MainWindow::MainWindow(FailureReporter report, SaveQuestion ask, DiscardQuestion discard)
+    : report_(std::move(report)), ask_(std::move(ask)), discard_(std::move(discard)) {
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QStringLiteral("Kolbrant 1.0"));
   resize(client_size(kWidth, kHeight));
@@ -134,7 +134,7 @@ void MainWindow::柱表_Click() { open_schedule(); }
 void MainWindow::自定义截面_Click() { open_custom_section(); }
 
 CustomSectionWindow* MainWindow::open_custom_section(const QString& path) {
-  auto* window = new CustomSectionWindow(report_);
+  auto* window = new CustomSectionWindow(report_, ask_to_save_corners, ask_drawing_units, discard_);
   window->setAttribute(Qt::WA_DeleteOnClose);
   std::erase_if(custom_sections_,
                 [](const QPointer<CustomSectionWindow>& w) { return w.isNull(); });
@@ -186,7 +186,7 @@ CalculatorWindow* MainWindow::calculator(const Shape& shape) const {
 void MainWindow::show_calculator(const Shape& shape) {
   QPointer<CalculatorWindow>& window = calculators_[&shape];
   if (!window) {
-    window = new CalculatorWindow(shape, report_);
+    window = new CalculatorWindow(shape, report_, discard_);
     window->setAttribute(Qt::WA_DeleteOnClose);  // the close box discards it
     connect(window, &CalculatorWindow::returned, this, [this] {
       show();
@@ -202,7 +202,8 @@ void MainWindow::show_calculator(const Shape& shape) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program, whatever else is on the screen;
-  // only a schedule with unsaved changes, or typed corners, may keep it, when its user says so.
+  // only a schedule with unsaved changes, typed corners, or reinforcement and
+  // loads typed into a details window may keep it, when its user says so.
   for (ScheduleWindow* schedule : schedules()) {
     if (!schedule->close()) {
       event->ignore();
@@ -211,6 +212,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   for (CustomSectionWindow* custom : custom_sections()) {
     if (!custom->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  // Asked, not closed: a calculator kept keeps its fields too.
+  for (const auto& [shape, calculator] : calculators_) {
+    if (calculator && !calculator->may_close()) {
       event->ignore();
       return;
     }

@@ -20,7 +20,8 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MainWindow(FailureReporter report = show_failure_box, SaveQuestion ask = ask_to_save);
+  explicit MainWindow(FailureReporter report = show_failure_box, SaveQuestion ask = ask_to_save,
+                      DiscardQuestion discard = ask_to_discard);
   ~MainWindow() override;
 
   // The shape buttons' handlers by their names.
@@ -58,6 +59,7 @@ class MainWindow : public QWidget {
   std::map<const Shape*, QPointer<CalculatorWindow>> calculators_;
   QPointer<QWidget> quit_notice_;
   SaveQuestion ask_;
+  DiscardQuestion discard_;
   std::vector<QPointer<ScheduleWindow>> schedules_;
   std::vector<QPointer<CustomSectionWindow>> custom_sections_;
 };

@@ -52,6 +52,22 @@ void ReinforcementTabs::set_row(std::span<const std::pair<RcKey, std::string>> r
   if (!panel_ && nothing) return;
   panel()->set_texts(reinforcement);
   capacity()->model()->set_rows(loads);
+  given_ = entries();
+}
+
+bool ReinforcementTabs::typed() const { return panel_ && entries() != given_; }
+
+QString ReinforcementTabs::entries() const {
+  QString text;
+  for (const GivenInput& input : panel_->given()) text += input.label + '\t' + input.text + '\n';
+  const LoadTableModel* loads = capacity_->model();
+  for (int row = 0; row < loads->rowCount(); ++row) {
+    for (int column = 0; column < LoadTableModel::kInputs; ++column) {
+      text += loads->text(row, column) + '\t';
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 ReinforcementPanel* ReinforcementTabs::panel() {
@@ -85,6 +101,7 @@ void ReinforcementTabs::build() {
     emit changed();
   });
   connect(capacity_->model(), &LoadTableModel::loads_changed, this, &ReinforcementTabs::changed);
+  given_ = entries();
   section_shown();
   window_->make_room_for_tabs();
 }

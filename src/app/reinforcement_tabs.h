@@ -51,6 +51,10 @@ class ReinforcementTabs : public QObject {
   ReinforcementPanel* panel();
   CapacityTab* capacity();
 
+  // Whether the tabs hold entries of the user's own: other than empty, or
+  // than a schedule row's as it gave them. Nothing else keeps them.
+  bool typed() const;
+
  signals:
   // After any change of the inputs, the loads or the section.
   void changed();
@@ -60,6 +64,8 @@ class ReinforcementTabs : public QObject {
   void build();
   void section_shown();
   void show_bars();
+  // Every entry of the tabs, as one text to compare.
+  QString entries() const;
 
   DetailsWindow* window_;
   QWidget* panel_page_;  // the tabs as added, empty until built
@@ -67,6 +73,7 @@ class ReinforcementTabs : public QObject {
   ReinforcementPanel* panel_ = nullptr;
   CapacityTab* capacity_ = nullptr;
   bool showing_bars_ = false;  // the window shows the section with our bars: not a new one
+  QString given_;              // the entries as built or as a schedule row gave them
 };
 
 }  // namespace kolbrant::app

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -16,9 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/calculator_window.h"
 #include "app/capacity_tab.h"
+#include "app/custom_section_window.h"
 #include "app/details_window.h"
 #include "app/fonts.h"
+#include "app/load_table_model.h"
 #include "app/reinforcement_panel.h"
 #include "app/reinforcement_tabs.h"
 #include "app/section_sheet.h"
@@ -179,6 +183,59 @@ TEST_F(Gui, TheReinforcementTabsWidenTheWindowRatherThanNarrowTheDrawingAndKeepI
   const QFontMetricsF metrics(l0->font());
   EXPECT_LT(metrics.horizontalAdvance(QLatin1Char('l')),
             metrics.horizontalAdvance(QLatin1Char('1')));
+}
+
+// The close box discards a calculator and its details: reinforcement and
+// loads typed there are asked about first, as nothing else keeps them; a
+// schedule row's, as it gave them, are kept in the schedule.
+TEST_F(Gui, ClosingAWindowWithReinforcementTypedInItsDetailsAsksFirst) {
+  DetailsWindow* d = details_of_default_l(main);
+  ASSERT_NE(d, nullptr);
+  QPointer<CalculatorWindow> w = main.calculator(kLShape);
+  ReinforcementPanel* panel = d->reinforcement()->panel();
+  EXPECT_FALSE(d->reinforcement()->typed()) << "the tabs built, nothing typed";
+  type(panel, RcKey::Bars, "12C20");
+  EXPECT_TRUE(d->reinforcement()->typed());
+  discard = false;
+  EXPECT_FALSE(w->close());
+  ASSERT_EQ(discard_questions.size(), 1u);
+  EXPECT_EQ(discard_questions[0], w->windowTitle());
+  main.close();  // the program's end asks too, and is refused
+  EXPECT_EQ(discard_questions.size(), 2u);
+  EXPECT_TRUE(main.isVisible());
+  ASSERT_TRUE(w);
+
+  // Typed and taken away again: nothing to ask.
+  type(panel, RcKey::Bars, "");
+  EXPECT_FALSE(d->reinforcement()->typed());
+  // A schedule row's entries as it gave them: nothing to ask either.
+  RowInputs row;
+  row.reinforcement = {{RcKey::Bars, "8C16"}, {RcKey::Concrete, "C30"}};
+  row.loads = {{"1200", "80", "30"}};
+  d->reinforcement()->set_row(row.reinforcement, row.loads);
+  EXPECT_FALSE(d->reinforcement()->typed());
+  d->reinforcement()->capacity()->model()->set_text(0, 1, "90");
+  EXPECT_TRUE(d->reinforcement()->typed()) << "a load changed";
+  discard = true;
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(discard_questions.size(), 3u);
+  settle();
+  EXPECT_FALSE(w);
+
+  // A 自定义截面 window's details alike.
+  CustomSectionWindow* custom = main.open_custom_section();
+  custom->corners()->rings().front()->paste(0, "0 0\n600 0\n600 180\n180 180\n180 600\n0 600\n");
+  custom->corners()->undo_stack()->setClean();
+  custom->show_details();
+  auto* custom_details = custom->findChild<DetailsWindow*>();
+  ASSERT_NE(custom_details, nullptr);
+  type(custom_details->reinforcement()->panel(), RcKey::Bars, "8C16");
+  discard = false;
+  EXPECT_FALSE(custom->close());
+  EXPECT_EQ(discard_questions.size(), 4u);
+  discard = true;
+  EXPECT_TRUE(custom->close());
+  settle();
 }
 
 // Ctrl+C and Ctrl+V in the load table are the table's: the window's 复制,

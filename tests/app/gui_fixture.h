@@ -16,16 +16,24 @@ inline void PrintTo(Field f, std::ostream* os) { *os << name(f); }
 
 namespace kolbrant::app::testing {
 
-// A main window whose failure reports are recorded instead of shown, and
-// whose schedules hear `answer` when they ask whether to save.
+// A main window whose failure reports are recorded instead of shown, whose
+// schedules hear `answer` when they ask whether to save, and whose windows
+// hear `discard` when they ask whether to close with entries typed in their
+// details.
 struct Gui : ::testing::Test {
   std::vector<FailureMessage> reports;
   std::vector<QString> questions;
   SaveAnswer answer = SaveAnswer::cancel;
+  std::vector<QString> discard_questions;
+  bool discard = true;
   MainWindow main{[this](QWidget*, const FailureMessage& m) { reports.push_back(m); },
                   [this](QWidget*, const QString& name) {
                     questions.push_back(name);
                     return answer;
+                  },
+                  [this](QWidget*, const QString& name) {
+                    discard_questions.push_back(name);
+                    return discard;
                   }};
 
   // On a real window system the windows are mapped by the X server: wait for
