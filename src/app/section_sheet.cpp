@@ -70,7 +70,7 @@ QStringList note_lines(const Section& s) {
   QStringList lines{QStringLiteral("注：") + qs(kEquivalentRectangleNote)};
   for (const DetailRow& row : s.rows) {
     if (!row.note.empty())
-      lines << QStringLiteral("* %1 %2，取 0。").arg(qs(row.symbol), qs(row.note));
+      lines << QStringLiteral("* %1：%2，取 0°。").arg(qs(row.symbol), qs(row.note));
   }
   return lines;
 }

@@ -69,7 +69,7 @@ std::vector<DetailRow> detail_rows(std::span<const std::string, 7> results,
     if (!properties) continue;
     row.value = reported(q, *properties);
     if (key == Detail::theta && properties->I1 == properties->I2) {
-      row.note = "I1 = I2：任一轴均为主轴";
+      row.note = "因 I1 = I2，任一轴均为主轴";
     }
   }
   for (const FieldRow& d : kAfter) rows.push_back(field_row(d, result_of(results, d.field)));

@@ -198,7 +198,7 @@ TEST_F(Gui, TheNoteMarkOfThetaFollowsItsUnitInTheTableTheCopiesAndTheSheet) {
   EXPECT_EQ(d->selected_text(), "θ\t0\t° *");
   const QString tsv = as_tsv(*d->section());
   EXPECT_TRUE(tsv.contains("\tθ\t0\t° *\n")) << tsv.toStdString();
-  EXPECT_TRUE(tsv.contains("* θ I1 = I2：任一轴均为主轴，取 0。")) << tsv.toStdString();
+  EXPECT_TRUE(tsv.contains("* θ：因 I1 = I2，任一轴均为主轴，取 0°。")) << tsv.toStdString();
   EXPECT_TRUE(as_html(*d->section()).contains("<td>0</td><td>° *</td>"));
   // A row without a note keeps its bare unit.
   EXPECT_TRUE(tsv.contains("\tA\t")) << tsv.toStdString();
