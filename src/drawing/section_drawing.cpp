@@ -411,7 +411,12 @@ class Layout {
       case DimensionSide::Across:
         a = d.from;
         b = horizontal ? SectionPoint{d.to.u, d.from.v} : SectionPoint{d.from.u, d.to.v};
+        clear_of_axes(a, b, horizontal);
         break;
+    }
+    if (d.side == DimensionSide::Across) {  // measured where its line was moved to
+      dim.first = a;
+      dim.second = b;
     }
     dim.line_from = a;
     dim.line_to = b;
@@ -430,6 +435,47 @@ class Layout {
     d_.texts.push_back(Text{Layer::Dimensions, measured_text(measured), h_, !horizontal, {}, {}});
     pending_dimensions_.push_back({d_.dimensions.size(), outward});
     d_.dimensions.push_back(std::move(dim));
+  }
+
+  // A line across the section on an axis (a symmetric web's thickness at
+  // mid-height, on X) would be hidden by it: it moves along the web, its ends
+  // still on the outline's edges, a text height at a time, to where no axis
+  // runs along it. Where none is free, it stays.
+  void clear_of_axes(SectionPoint& a, SectionPoint& b, bool horizontal) const {
+    const auto on_axis = [&](SectionPoint p, SectionPoint q) {
+      const SectionPoint along{q.u - p.u, q.v - p.v};
+      const double length = std::hypot(along.u, along.v);
+      return std::ranges::any_of(obstacles_, [&](const Line& l) {
+        if (l.layer != Layer::CentroidalAxes && l.layer != Layer::PrincipalAxes) return false;
+        const SectionPoint axis{l.to.u - l.from.u, l.to.v - l.from.v};
+        const double axis_length = std::hypot(axis.u, axis.v);
+        if (!(axis_length > 0)) return false;
+        // Along it within a degree, and nearer to it than half a text height.
+        const double sine = (axis.u * along.v - axis.v * along.u) / (axis_length * length);
+        const double apart =
+            std::abs(axis.u * (p.v - l.from.v) - axis.v * (p.u - l.from.u)) / axis_length;
+        return std::abs(sine) < 0.02 && apart < 0.5 * h_;
+      });
+    };
+    if (!on_axis(a, b)) return;
+    const double slack = 1e-9 * std::max(frame_.max_u - frame_.min_u, frame_.max_v - frame_.min_v);
+    const auto on_outline = [&](SectionPoint p) {
+      return std::ranges::any_of(s_.millimetres.polygons, [&](const Polygon& polygon) {
+        return distance_to_edges(polygon, p) <= slack;
+      });
+    };
+    for (int step = 1; step <= 8; ++step) {
+      for (const double sign : {1.0, -1.0}) {
+        const double by = sign * step * h_;
+        const SectionPoint p = horizontal ? at(a, 0, by) : at(a, by, 0);
+        const SectionPoint q = horizontal ? at(b, 0, by) : at(b, by, 0);
+        if (on_outline(p) && on_outline(q) && !on_axis(p, q)) {
+          a = p;
+          b = q;
+          return;
+        }
+      }
+    }
   }
 
   // The size of a text's box: along u, or turned.
@@ -507,25 +553,38 @@ class Layout {
       const double gap = kTextGap * h_ + kClearance * h_;
       const double half = dim.horizontal ? std::abs(dim.line_to.u - dim.line_from.u) / 2
                                          : std::abs(dim.line_to.v - dim.line_from.v) / 2;
+      // Slid along its own line as far as the text stays over it, for a line
+      // whose middle an axis crosses.
+      const double slide = half - (dim.horizontal ? w : h) / 2 - h_ / 2;
       std::vector<SectionPoint> candidates;
       if (dim.horizontal) {
         const double above = gap + h / 2, beyond = half + w / 2 + h_;
         // Over the line on the side away from the section, then the other
-        // side, then past either end.
-        candidates = {at(m, 0, outward * above),
-                      at(m, 0, -outward * above),
-                      at(m, beyond, outward * above),
-                      at(m, -beyond, outward * above),
-                      at(m, beyond, 0),
-                      at(m, -beyond, 0)};
+        // side, then slid along it, then past either end.
+        candidates = {at(m, 0, outward * above), at(m, 0, -outward * above)};
+        if (slide > 0) {
+          for (const double by : {-slide / 2, slide / 2, -slide, slide}) {
+            candidates.push_back(at(m, by, outward * above));
+          }
+        }
+        for (const SectionPoint& c :
+             {at(m, beyond, outward * above), at(m, -beyond, outward * above), at(m, beyond, 0),
+              at(m, -beyond, 0)}) {
+          candidates.push_back(c);
+        }
       } else {
         const double beside = gap + w / 2, beyond = half + h / 2 + h_;
-        candidates = {at(m, outward * beside, 0),
-                      at(m, -outward * beside, 0),
-                      at(m, outward * beside, beyond),
-                      at(m, outward * beside, -beyond),
-                      at(m, 0, beyond),
-                      at(m, 0, -beyond)};
+        candidates = {at(m, outward * beside, 0), at(m, -outward * beside, 0)};
+        if (slide > 0) {
+          for (const double by : {slide / 2, -slide / 2, slide, -slide}) {
+            candidates.push_back(at(m, outward * beside, by));
+          }
+        }
+        for (const SectionPoint& c :
+             {at(m, outward * beside, beyond), at(m, outward * beside, -beyond), at(m, 0, beyond),
+              at(m, 0, -beyond)}) {
+          candidates.push_back(c);
+        }
       }
       place(dim.text, m, candidates);
     }

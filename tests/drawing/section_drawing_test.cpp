@@ -106,6 +106,41 @@ TEST_P(Labels, NameEveryAxisAndShowEveryDimensionOfSomeLength) {
   }
 }
 
+// A dimension's value stands over its own line wherever the line has room
+// for it (the T's 180 between its two 300s was put over the next one, clear
+// of the Y axis through its middle), and a line across a web does not run
+// along an axis (the symmetric I's web at mid-height lay on X, hidden).
+TEST_P(Labels, StandOverTheirOwnLinesAndNoLineAcrossRunsOnAnAxis) {
+  const EvaluatedSection s = section_of(GetParam());
+  const double h = text_height_for(s.millimetres);
+  const SectionDrawing d = draw_section(s, h);
+  const Bounds b = bounds_of(s.millimetres);
+  for (const Dimension& dim : d.dimensions) {
+    const Box& box = d.texts[dim.text].box;
+    SCOPED_TRACE(d.texts[dim.text].text);
+    // A line inside the section's box is one across it, whose value may
+    // stand past its end, outside the concrete.
+    const double level = dim.horizontal ? dim.line_from.v : dim.line_from.u;
+    const auto [inside_low, inside_high] =
+        dim.horizontal ? std::pair{b.min_v, b.max_v} : std::pair{b.min_u, b.max_u};
+    if (level > inside_low && level < inside_high) {
+      if (!s.properties) continue;
+      const double axis = dim.horizontal ? d.centroid->v : d.centroid->u;
+      EXPECT_GE(std::abs(level - axis), 0.5 * h) << "on the axis through the centroid";
+      continue;
+    }
+    const auto [low, high] = dim.horizontal ? std::minmax(dim.line_from.u, dim.line_to.u)
+                                            : std::minmax(dim.line_from.v, dim.line_to.v);
+    const double along = dim.horizontal ? box.width() : box.height();
+    const double centre =
+        dim.horizontal ? (box.min_u + box.max_u) / 2 : (box.min_v + box.max_v) / 2;
+    if (high - low >= along + h) {
+      EXPECT_GE(centre, low);
+      EXPECT_LE(centre, high);
+    }
+  }
+}
+
 // The window's x and y are the centroid's distances from the faces the
 // table names (or "对称"), each face marked in the drawing by "x=0" or "y=0"
 // and named in the line under it.
