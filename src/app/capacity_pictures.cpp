@@ -53,7 +53,9 @@ struct Frame {
   double unit;
 };
 
-Frame frame(QPainter& p, const QRectF& area, QRectF values, bool one_scale) {
+// `room` (device units) is kept free inside the frame around the values, for
+// the loads' marks and numbers.
+Frame frame(QPainter& p, const QRectF& area, QRectF values, bool one_scale, double room) {
   const double unit = std::max(1.0, p.device()->logicalDpiY() / 96.0);
   const QFontMetricsF fm(p.font());
   // Room for the title above, the tick labels left and below.
@@ -64,7 +66,8 @@ Frame frame(QPainter& p, const QRectF& area, QRectF values, bool one_scale) {
   if (values.height() <= 0) values.adjust(0, -1, 0, 1);
   values = values.adjusted(-values.width() * 0.06, -values.height() * 0.06, values.width() * 0.06,
                            values.height() * 0.06);
-  double sx = plot.width() / values.width(), sy = plot.height() / values.height();
+  const QRectF inner = plot.adjusted(room, room, -room, -room);
+  double sx = inner.width() / values.width(), sy = inner.height() / values.height();
   if (one_scale) sx = sy = std::min(sx, sy);
   const QPointF centre = plot.center();
   const QTransform t = QTransform::fromTranslate(-values.center().x(), -values.center().y()) *
@@ -129,12 +132,52 @@ void paint_axes(QPainter& p, const Frame& f, const QString& x_name, const QStrin
   p.restore();
 }
 
-void paint_mark(QPainter& p, const Frame& f, QPointF at, bool governing, const QString& label) {
-  const double r = (governing ? 4.5 : 3.5) * f.unit;
-  p.setPen(QPen(governing ? kGoverning : kLoad, 1.4 * f.unit));
-  p.setBrush(governing ? QBrush(kGoverning) : QBrush(Qt::white));
-  p.drawEllipse(at, r, r);
-  p.drawText(at + QPointF(r + 2 * f.unit, -r), label);
+double mark_radius(const Frame& f, bool governing) { return (governing ? 4.5 : 3.5) * f.unit; }
+
+// The room a load's mark and number take beside its point.
+double mark_room(QPainter& p, const Frame& f, std::size_t loads) {
+  const QFontMetricsF fm(p.font());
+  return mark_radius(f, true) + 2 * f.unit +
+         std::max(fm.height(), fm.horizontalAdvance(QString::number(loads))) + 2 * f.unit;
+}
+
+// The loads' marks, then each number beside its mark where it covers no
+// other mark and no number written before it, inside the frame: upper right
+// first, then lower right, upper left, lower left.
+void paint_marks(QPainter& p, const Frame& f, std::vector<PlotMark>& marks) {
+  const QFontMetricsF fm(p.font());
+  std::vector<QRectF> taken;
+  for (const PlotMark& m : marks) {
+    const double r = mark_radius(f, m.kind == PlotMark::GoverningLoad);
+    taken.push_back(QRectF(m.at - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+  }
+  for (PlotMark& m : marks) {
+    const bool governing = m.kind == PlotMark::GoverningLoad;
+    const double r = mark_radius(f, governing), g = 2 * f.unit;
+    p.setPen(QPen(governing ? kGoverning : kLoad, 1.4 * f.unit));
+    p.setBrush(governing ? QBrush(kGoverning) : QBrush(Qt::white));
+    p.drawEllipse(m.at, r, r);
+    const QString label = QString::number(m.load + 1);
+    const QSizeF size(fm.horizontalAdvance(label), fm.height());
+    const QPointF corners[] = {m.at + QPointF(r + g, -r - size.height()), m.at + QPointF(r + g, r),
+                               m.at + QPointF(-r - g - size.width(), -r - size.height()),
+                               m.at + QPointF(-r - g - size.width(), r)};
+    QRectF box(corners[0], size);
+    for (const QPointF& corner : corners) {
+      const QRectF candidate(corner, size);
+      const bool free =
+          f.plot.contains(candidate) && std::ranges::none_of(taken, [&](const QRectF& t) {
+            return t.intersects(candidate) && !t.contains(m.at);
+          });
+      if (free) {
+        box = candidate;
+        break;
+      }
+    }
+    p.drawText(box, Qt::AlignCenter, label);
+    taken.push_back(box);
+    m.label = box;
+  }
 }
 
 QString load_text(const CapacityCheck& check, std::size_t k) {
@@ -162,8 +205,10 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
   Extent values;
   for (const QPointF& c : contour) values.add(c);
   for (const LoadVerdict& v : f.check.loads) values.add(QPointF(v.load.My, v.load.Mx));
-  const Frame fr = frame(p, area, values.rect(), true);
+  const Frame probe = frame(p, area, values.rect(), true, 0);
+  const Frame fr = frame(p, area, values.rect(), true, mark_room(p, probe, f.check.loads.size()));
   plot.to_device = fr.t;
+  plot.frame = fr.plot;
   paint_axes(p, fr, QStringLiteral("My（kN·m）"), QStringLiteral("Mx（kN·m）"),
              QStringLiteral("N = %1 kN 处的 Mx–My 承载力曲线").arg(value(pic.N)));
   p.setClipRect(fr.plot.adjusted(-1, -1, 1, 1));
@@ -196,14 +241,15 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
       p.drawLine(fr.t.map(QPointF(0, 0)), fr.t.map(end));
     }
   }
+  std::vector<PlotMark> loads;
   for (std::size_t k = 0; k < f.check.loads.size(); ++k) {
     const Load& l = f.check.loads[k].load;
     const bool governing = k == f.check.governing;
-    const QPointF at = fr.t.map(QPointF(l.My, l.Mx));
-    paint_mark(p, fr, at, governing, QString::number(k + 1));
-    plot.marks.push_back({governing ? PlotMark::GoverningLoad : PlotMark::Load, at,
-                          load_text(f.check, k), static_cast<int>(k)});
+    loads.push_back({governing ? PlotMark::GoverningLoad : PlotMark::Load,
+                     fr.t.map(QPointF(l.My, l.Mx)), load_text(f.check, k), static_cast<int>(k)});
   }
+  paint_marks(p, fr, loads);
+  plot.marks.insert(plot.marks.end(), loads.begin(), loads.end());
   p.restore();
   return plot;
 }
@@ -227,8 +273,10 @@ Plot paint_meridian(QPainter& p, const QRectF& area, const CapacityFigures& f) {
     governing_at = QPointF(std::hypot(g.Mx, g.My), g.N);
     values.add(governing_at);
   }
-  const Frame fr = frame(p, area, values.rect(), false);
+  const Frame probe = frame(p, area, values.rect(), false, 0);
+  const Frame fr = frame(p, area, values.rect(), false, mark_room(p, probe, 1));
   plot.to_device = fr.t;
+  plot.frame = fr.plot;
   paint_axes(
       p, fr, QStringLiteral("Mu（kN·m）"), QStringLiteral("N（kN）"),
       QStringLiteral("弯矩方向 %1° 的 N–M 承载力曲线").arg(QString::number(pic.beta, 'f', 1)));
@@ -244,10 +292,11 @@ Plot paint_meridian(QPainter& p, const QRectF& area, const CapacityFigures& f) {
     }
   }
   if (!f.check.loads.empty()) {
-    const QPointF at = fr.t.map(governing_at);
-    paint_mark(p, fr, at, true, QString::number(f.check.governing + 1));
-    plot.marks.push_back({PlotMark::GoverningLoad, at, load_text(f.check, f.check.governing),
-                          static_cast<int>(f.check.governing)});
+    std::vector<PlotMark> loads = {{PlotMark::GoverningLoad, fr.t.map(governing_at),
+                                    load_text(f.check, f.check.governing),
+                                    static_cast<int>(f.check.governing)}};
+    paint_marks(p, fr, loads);
+    plot.marks.push_back(loads.front());
   }
   p.restore();
   return plot;

@@ -27,13 +27,16 @@ struct PlotMark {
   Kind kind;
   QPointF at;
   QString text;
-  int load = -1;  // the load's index, for a load
+  int load = -1;   // the load's index, for a load
+  QRectF label{};  // where a load's number was written
 };
 
 // Where a picture put its values: the transform from (horizontal value,
-// vertical value) to the device, and the marks hovering may name.
+// vertical value) to the device, the frame of the values, and the marks
+// hovering may name.
 struct Plot {
   QTransform to_device;
+  QRectF frame;
   std::vector<PlotMark> marks;
 };
 

@@ -189,6 +189,36 @@ TEST_F(Tab, MarksTheGoverningLoadInTheTableAndOnTheContourAtItsN) {
   EXPECT_EQ(QApplication::clipboard()->text(), "1500\t-90\t260\n");
 }
 
+// Two loads beyond the contour and close together: both marks and numbers
+// inside the frame, no number over another load's mark or number (the
+// numbers of such loads were cut by the frame, or hidden under a mark).
+TEST_F(Tab, EveryLoadsNumberStandsInsideTheFrameClearOfTheOtherMarks) {
+  QApplication::clipboard()->setText("N\tMx\tMy\n1500\t300\t20\n1500\t280\t15\n900\t250\t0\n");
+  tab.table()->setCurrentIndex(tab.model()->index(0, 0));
+  tab.paste();
+  ASSERT_TRUE(tab.figures()) << tab.message().toStdString();
+  tab.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+  for (CapacityPlot* picture : {tab.contour(), tab.meridian()}) {
+    picture->repaint();
+    const Plot& plot = picture->plot();
+    std::vector<const PlotMark*> loads;
+    for (const PlotMark& m : plot.marks) {
+      if (m.kind != PlotMark::Curve) loads.push_back(&m);
+    }
+    ASSERT_FALSE(loads.empty());
+    for (const PlotMark* m : loads) {
+      SCOPED_TRACE(m->load);
+      EXPECT_TRUE(plot.frame.contains(m->label));
+      for (const PlotMark* other : loads) {
+        if (other == m) continue;
+        EXPECT_FALSE(m->label.contains(other->at)) << "over load " << other->load + 1;
+        EXPECT_FALSE(m->label.intersects(other->label)) << "over the number " << other->load + 1;
+      }
+    }
+  }
+}
+
 TEST_F(Tab, AWrongLoadOrNoSectionShowsWhyAndNoPicture) {
   tab.model()->set_text(0, 0, "1500");
   tab.model()->set_text(0, 1, "x");
