@@ -55,7 +55,7 @@ constexpr EntryDesign kEntries[] = {
     {RcKey::H, "层高 H（mm）", "或由层高求 l0", 3, 1},
     {RcKey::Storey, "楼层", nullptr, 4, 0},
     {RcKey::MuNLimit, "μN 限值", "用户给定", 4, 1},
-    {RcKey::FyC, "fy′（MPa）", "仅 500 MPa 级钢筋求 Nu 时填写", 5, 0},
+    {RcKey::FyC, "fy′（MPa）", "500 MPa 级钢筋时填写", 5, 0},
     {RcKey::SeismicGrade, "抗震等级", nullptr, 6, 0},
     {RcKey::System, "结构体系", nullptr, 6, 1},
 };
