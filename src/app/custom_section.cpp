@@ -53,8 +53,8 @@ std::vector<PropertyRow> property_rows(const SectionProperties& p) {
   const EquivalentRectangle r = equivalent_rectangle(p);
   std::vector<PropertyRow> rows = {
       {QStringLiteral("面积"), QStringLiteral("A"), QStringLiteral("m²"), p.area},
-      {QStringLiteral("形心 u"), QStringLiteral("x"), QStringLiteral("mm"), millimetres(p.u)},
-      {QStringLiteral("形心 v"), QStringLiteral("y"), QStringLiteral("mm"), millimetres(p.v)},
+      {QStringLiteral("形心 u"), QStringLiteral("u"), QStringLiteral("mm"), millimetres(p.u)},
+      {QStringLiteral("形心 v"), QStringLiteral("v"), QStringLiteral("mm"), millimetres(p.v)},
       {QStringLiteral("惯性矩 绕X"), QStringLiteral("Ix"), QStringLiteral("m⁴"), p.Ix},
       {QStringLiteral("惯性矩 绕Y"), QStringLiteral("Iy"), QStringLiteral("m⁴"), p.Iy},
   };
