@@ -54,7 +54,6 @@ std::size_t longest_line(std::string_view text) {
 // Results, jgj149, warning and error of a row take far less than this: a row
 // whose own cells leave this much room in a record needs no computing to
 // know it fits.
-constexpr std::size_t kRoomForResults = 1 << 14;
 
 }  // namespace
 

@@ -37,6 +37,7 @@ class ScheduleReader {
   bool next(std::vector<std::string>& cells) { return reader_.next(cells); }
 
   long line() const { return reader_.line(); }
+  std::size_t record_bytes() const { return reader_.record_bytes(); }
   // How the file is written; its encoding is final once every row is read.
   CsvFormat format() const { return reader_.format(); }
   const TextDecoder& decoder() const { return reader_.decoder(); }
@@ -83,6 +84,9 @@ class ScheduleWriter {
 // within the limit is a file that reads again.
 std::size_t record_size(const ScheduleColumns& columns, std::span<const std::string> cells,
                         const ScheduleRow& row);
+// More than a row's results ever add to its record: below the limit by this
+// much, a row's own cells need no record_size() to know it reads again.
+inline constexpr std::size_t kRoomForResults = std::size_t{1} << 14;
 
 // "columns.csv, line 3: unbalanced quote" and "cannot read columns.csv: Is a
 // directory": the sentences every front end gives for a file it cannot read.

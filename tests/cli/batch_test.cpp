@@ -12,6 +12,7 @@
 #include "calc/evaluation.h"
 #include "calc/exit_status.h"
 #include "calc/schedule.h"
+#include "calc/schedule_file.h"
 #include "run_calc.h"
 #include "shapes/shapes.h"
 #include "support/compute_fixture.h"
@@ -166,6 +167,33 @@ TEST(Batch, InputColumnsAreReadUnderTheNamesUsersWrite) {
     ASSERT_EQ(ran.status, kExitOk) << header << ran.err;
     EXPECT_EQ(records_of(ran.out)[1][6], "0.235") << header;
   }
+}
+
+// What is written reads again: a header or a row that its results would
+// take past a record's limits is refused, at its line, status 2 (the output
+// read back was refused as "a record of more than 10000 cells").
+TEST(Batch, ARecordTheResultsWouldTakePastTheLimitsIsRefused) {
+  std::string wide = "id,shape,TL1";
+  for (int i = 0; i < 9990; ++i) wide += ",c" + std::to_string(i);
+  const testing::Ran header = run_calc({"--csv"}, wide + "\nK1,L,600\n");
+  EXPECT_EQ(header.status, kExitMalformed);
+  EXPECT_NE(header.err.find("line 1: with its results the header would have 10014 cells"),
+            std::string::npos)
+      << header.err;
+
+  const std::string note(kMaxRecordBytes - 20, 'x');
+  const testing::Ran row =
+      run_calc({"--csv"}, "id,shape,TL1,note\nK1,L,600,a\nK2,L,600," + note + "\n");
+  EXPECT_EQ(row.status, kExitMalformed);
+  EXPECT_NE(row.err.find("line 3: with its results the row would hold"), std::string::npos)
+      << row.err.substr(0, 200);
+  EXPECT_EQ(records_of(row.out).size(), 2u) << "the header and the row before it";
+
+  // At the limit less the results' room, the row is written and reads again.
+  const std::string fits(kMaxRecordBytes - kRoomForResults, 'x');
+  const testing::Ran written = run_calc({"--csv"}, "id,shape,TL1,note\nK1,L,600," + fits + "\n");
+  ASSERT_EQ(written.status, kExitOk) << written.err.substr(0, 200);
+  EXPECT_EQ(run_calc({"--csv"}, written.out).out, written.out);
 }
 
 // A spreadsheet saves rows of empty cells below its table (",,,"): they come
