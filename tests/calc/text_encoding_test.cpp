@@ -190,36 +190,6 @@ TEST(TextDecoder, AReadErrorComesAfterTheTextReadBeforeIt) {
   EXPECT_EQ(text, "shape\n" + kShiUtf8 + "\n");
 }
 
-// A stream's output is written as its input turns out to be encoded, once
-// the first character beyond ASCII is written.
-TEST(TextEncoder, FollowsTheDecodersEncodingFoundBeforeTheFirstCharacterBeyondAscii) {
-  struct Case {
-    const char* name;
-    std::string input;
-    std::string expected;  // the first line and 十 written after the input is read
-  };
-  const Case cases[] = {
-      {"Gbk", "shape\n" + kShiGbk, "shape\n" + kShiGbk},
-      {"Utf16", "\xFF\xFE" + utf16le("shape\n"), "\xFF\xFE" + utf16le("shape\n") + kShiUtf16Le},
-      {"PlainAsciiIsUtf8", "shape\n", "shape\n" + kShiUtf8},
-  };
-  for (const Case& c : cases) {
-    std::istringstream in(c.input);
-    TextDecoder decoder(in.rdbuf());
-    std::istream text(&decoder);
-    std::string first;
-    std::getline(text, first);
-    std::ostringstream out;
-    TextEncoder encoder(out.rdbuf(), decoder);
-    first += '\n';
-    encoder.sputn(first.data(), static_cast<std::streamsize>(first.size()));
-    std::ostringstream rest;
-    rest << text.rdbuf();
-    encoder.sputn(kShiUtf8.data(), static_cast<std::streamsize>(kShiUtf8.size()));
-    EXPECT_EQ(out.str(), c.expected) << c.name;
-  }
-}
-
 // A source that cannot be sought, as a pipe: its bytes only once.
 struct OneWay : std::streambuf {
   explicit OneWay(std::string text) : bytes(std::move(text)) {
@@ -228,21 +198,29 @@ struct OneWay : std::streambuf {
   std::string bytes;
 };
 
-// A character beyond ASCII written before the input has shown one (the 对称
-// of a cross on the first row of a GBK schedule whose Chinese comes later):
-// the input is read ahead for its encoding, and its text is still read whole.
-TEST(TextEncoder, LooksAheadInTheInputWhenItMustWriteBeforeTheInputShowsItsEncoding) {
+// A stream's output is written as its input turns out to be encoded, once
+// the first character beyond ASCII is written: found by then, or else read
+// ahead for (the 对称 of a cross on the first row of a GBK schedule whose
+// Chinese comes later), the input's text still read whole.
+TEST(TextEncoder, WritesInTheInputsEncodingFoundOrLookedAheadForAtItsFirstCharacterBeyondAscii) {
   const std::string later = kLongAscii + "," + kAGbk + "\n";  // the Chinese beyond a read chunk
   struct Case {
     const char* name;
+    std::string input;
     bool seekable;
-    std::string input, expected;
+    bool read_first;       // the input read to its end before 十 is written
+    std::string expected;  // the first line and 十
   };
   const Case cases[] = {
-      {"GbkFile", true, "shape\n" + later, "shape\n" + kShiGbk},
-      {"GbkPipe", false, "shape\n" + later, "shape\n" + kShiGbk},
-      {"Utf8File", true, "shape\n" + kLongAscii + "," + kShiUtf8 + "\n", "shape\n" + kShiUtf8},
-      {"AsciiPipe", false, "shape\n" + kLongAscii + "\n", "shape\n" + kShiUtf8},
+      {"Gbk", "shape\n" + kShiGbk, true, true, "shape\n" + kShiGbk},
+      {"Utf16", "\xFF\xFE" + utf16le("shape\n"), true, true,
+       "\xFF\xFE" + utf16le("shape\n") + kShiUtf16Le},
+      {"PlainAsciiIsUtf8", "shape\n", true, true, "shape\n" + kShiUtf8},
+      {"GbkFileAhead", "shape\n" + later, true, false, "shape\n" + kShiGbk},
+      {"GbkPipeAhead", "shape\n" + later, false, false, "shape\n" + kShiGbk},
+      {"Utf8FileAhead", "shape\n" + kLongAscii + "," + kShiUtf8 + "\n", true, false,
+       "shape\n" + kShiUtf8},
+      {"AsciiPipeAhead", "shape\n" + kLongAscii + "\n", false, false, "shape\n" + kShiUtf8},
   };
   for (const Case& c : cases) {
     std::istringstream file(c.input);
@@ -255,10 +233,11 @@ TEST(TextEncoder, LooksAheadInTheInputWhenItMustWriteBeforeTheInputShowsItsEncod
     TextEncoder encoder(out.rdbuf(), decoder);
     first += '\n';
     encoder.sputn(first.data(), static_cast<std::streamsize>(first.size()));
+    std::ostringstream rest;
+    if (c.read_first) rest << text.rdbuf();
     encoder.sputn(kShiUtf8.data(), static_cast<std::streamsize>(kShiUtf8.size()));
     EXPECT_EQ(out.str(), c.expected) << c.name;
-    std::ostringstream rest;
-    rest << text.rdbuf();
+    if (!c.read_first) rest << text.rdbuf();
     EXPECT_EQ(first + rest.str(), decode(c.input).text) << c.name;
   }
 }
