@@ -389,6 +389,14 @@ bool ScheduleWindow::save_to(const QString& path) {
     model_->set_encoding(encoding);
     report(QStringLiteral("柱表"), QStringLiteral("无法保存“%1”：%2。").arg(path, qs(bad.chinese)));
     return false;
+  } catch (const CsvError& bad) {  // a record its results take past the limits
+    model_->set_encoding(encoding);
+    report(QStringLiteral("柱表"),
+           QStringLiteral("无法保存“%1”：第 %2 行：%3；这样的文件无法再打开。")
+               .arg(path)
+               .arg(bad.line)
+               .arg(qs(bad.chinese)));
+    return false;
   }
   if (const std::optional<QString> failure =
           save_whole_file(path, FileAction::save, [&](QIODevice& file) {

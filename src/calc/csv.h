@@ -62,8 +62,6 @@ class CsvReader {
 
   // The physical line on which the last record began.
   long line() const { return record_line_; }
-  // The bytes of cell text in the last record.
-  std::size_t record_bytes() const { return record_bytes_; }
 
   // How the input was written, so that the output can be written alike: its
   // encoding (final once the input is read to its end), the delimiter and

@@ -31,6 +31,13 @@ ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> h
       writer_(encoded_, format.line_ending, format.delimiter) {
   // The errors of `out` come through as they were thrown.
   encoded_.exceptions(std::ios::badbit);
+  if (columns_.width() > kMaxRecordCells) {
+    throw CsvError{1,
+                   "with its results the header would have " + std::to_string(columns_.width()) +
+                       " cells, more than the 10000 a record may hold",
+                   "加上结果列后表头将有 " + std::to_string(columns_.width()) +
+                       " 格，超过一条记录 10000 格的上限"};
+  }
   for (std::size_t c = 0; c < columns_.width(); ++c) {
     writer_.cell(output_header(columns_, header, c));
     numbers_.push_back(columns_.holds_numbers(c));
@@ -39,6 +46,19 @@ ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> h
 }
 
 void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& row) {
+  ++record_;
+  // Its own cells well within the limit, a row's results cannot take it past.
+  std::size_t own = cells.size();
+  for (const std::string& cell : cells) own += cell.size();
+  if (own + kRoomForResults > kMaxRecordBytes) {
+    if (const std::size_t size = record_size(columns_, cells, row); size > kMaxRecordBytes) {
+      throw CsvError{
+          record_,
+          "with its results the row would hold " + std::to_string(size) +
+              " bytes, more than the 1 MiB a record may hold",
+          "加上结果后该行将有 " + std::to_string(size) + " 字节，超过一条记录 1 MiB 的上限"};
+    }
+  }
   for (std::size_t c = 0; c < columns_.width(); ++c) {
     const std::string_view text = row.output_cell(columns_, cells, c);
     if (numbers_[c]) {

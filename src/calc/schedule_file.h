@@ -37,7 +37,6 @@ class ScheduleReader {
   bool next(std::vector<std::string>& cells) { return reader_.next(cells); }
 
   long line() const { return reader_.line(); }
-  std::size_t record_bytes() const { return reader_.record_bytes(); }
   // How the file is written; its encoding is final once every row is read.
   CsvFormat format() const { return reader_.format(); }
   const TextDecoder& decoder() const { return reader_.decoder(); }
@@ -64,7 +63,10 @@ class ScheduleWriter {
   ScheduleWriter(std::ostream& out, std::span<const std::string> header,
                  const ScheduleColumns& columns, ScheduleReader& reader);
 
-  // An error of `out`, or text that is not UTF-8, is thrown as it is.
+  // An error of `out`, or text that is not UTF-8, is thrown as it is. What
+  // is written must read again: a header (from the constructor) or a row
+  // that its results take past a record's limits throws CsvError, its line
+  // the record's, counted from the header's 1.
   void row(std::span<const std::string> cells, const ScheduleRow& row);
 
  private:
@@ -76,6 +78,7 @@ class ScheduleWriter {
   std::ostream encoded_;
   CsvWriter writer_;
   std::vector<bool> numbers_;  // by column: written without looking for quotes
+  long record_ = 1;            // the last record written
 };
 
 // The bytes of text the row's record holds in the computed schedule, as the

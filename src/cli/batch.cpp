@@ -59,32 +59,12 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
   ProgressLine progress_line(err, progress);
   try {
     ScheduleReader reader(in);
-    // What is written must read again: a computed schedule's records within
-    // a reader's limits.
-    if (reader.columns().width() > kMaxRecordCells) {
-      throw CsvError{1,
-                     "with its results the header would have " +
-                         std::to_string(reader.columns().width()) +
-                         " cells, more than the 10000 a record may hold",
-                     "加上结果列后表头将有 " + std::to_string(reader.columns().width()) +
-                         " 格，超过一条记录 10000 格的上限"};
-    }
     ScheduleWriter writer(out, reader.header(), reader.columns(), reader);
     ScheduleRow row(all_shapes(),
                     [&drawings](const DrawingRequest& request) { return drawings(request); });
     std::vector<std::string> cells;
     while (reader.next(cells)) {
       row.compute(reader.columns(), cells);
-      if (reader.record_bytes() + kRoomForResults > kMaxRecordBytes) {
-        if (const std::size_t size = record_size(reader.columns(), cells, row);
-            size > kMaxRecordBytes) {
-          throw CsvError{
-              reader.line(),
-              "with its results the row would hold " + std::to_string(size) +
-                  " bytes, more than the 1 MiB a record may hold",
-              "加上结果后该行将有 " + std::to_string(size) + " 字节，超过一条记录 1 MiB 的上限"};
-        }
-      }
       writer.row(cells, row);
       if (!row.blank()) {  // a blank row is passed through, neither computed nor failed
         ++rows;

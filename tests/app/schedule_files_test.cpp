@@ -75,6 +75,30 @@ INSTANTIATE_TEST_SUITE_P(Files, WindowEncoding,
                          ::testing::ValuesIn(kolbrant::testing::kScheduleFiles),
                          kolbrant::testing::file_name);
 
+// A file whose results take its header past a record's limits opens, but
+// is not saved: the saved file could not be opened again.
+TEST_F(Gui, AScheduleItsResultsTakePastARecordsLimitsIsNotSaved) {
+  QTemporaryDir dir;
+  std::string wide = "id,shape,TL1";
+  for (int i = 0; i < 9990; ++i) wide += ",c" + std::to_string(i);
+  const QString path = dir.filePath("wide.csv");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(wide + "\nK1,L,600\n"));
+  }
+  ScheduleWindow* schedule = main.open_schedule(path);
+  ASSERT_TRUE(reports.empty()) << reports[0].text.toStdString();
+  const QString saved = dir.filePath("saved.csv");
+  EXPECT_FALSE(schedule->save_to(saved));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].text.contains("第 1 行")) << reports[0].text.toStdString();
+  EXPECT_TRUE(reports[0].text.contains("10000")) << reports[0].text.toStdString();
+  EXPECT_FALSE(QFile::exists(saved)) << "nothing written";
+  schedule->close();
+  settle();
+}
+
 TEST_F(Gui, ACharacterTheEncodingCannotHoldIsAQuestionBeforeSaving) {
   QTemporaryDir dir;
   const QString path = copy_of(kolbrant::testing::kScheduleFiles[2], dir);  // GBK
