@@ -87,6 +87,9 @@ bool ScheduleModel::load(std::istream& in, const Progress& progress,
   while (reader.next(cells)) {
     computer.compute(reader.columns(), cells);
     rows.emplace_back(cells, computer);
+    if (!reader.form().plain(reader.line_ending())) {
+      rows.back().set_form(std::make_shared<const RecordForm>(reader.form()));
+    }
     if (progress && rows.size() % 2048 == 0 && !progress(rows.size())) return false;
   }
   beginResetModel();
@@ -95,6 +98,11 @@ bool ScheduleModel::load(std::istream& in, const Progress& progress,
   columns_ = reader.columns();
   lay_out();
   format_ = reader.format();
+  header_form_ = nullptr;
+  if (!reader.header_form().plain(reader.line_ending())) {
+    header_form_ = std::make_shared<const RecordForm>(reader.header_form());
+  }
+  after_ = reader.form().before;
   rows_ = std::move(rows);
   failed_ = flagged_ = 0;
   for (const StoredRow& row : rows_) count(row, 1);
@@ -109,13 +117,14 @@ void ScheduleModel::set_drawing_folder(const std::filesystem::path& folder) {
 }
 
 void ScheduleModel::write_csv(std::ostream& out) const {
-  ScheduleWriter writer(out, header_, columns_, format_);
+  ScheduleWriter writer(out, header_, columns_, format_, header_form_.get());
   std::vector<std::string> own;
   for (int r = 0; r < rowCount(); ++r) {
     own = cells(r);
     computer_.compute(columns_, own);
-    writer.row(own, computer_);
+    writer.row(own, computer_, stored(r).form());
   }
+  writer.finish(after_);
 }
 
 int ScheduleModel::rowCount(const QModelIndex& parent) const {
@@ -328,7 +337,9 @@ void ScheduleModel::write_cells(std::span<const CellEdit> edits, bool forward) {
     if (current < 0) return;
     StoredRow& row = rows_[static_cast<std::size_t>(current)];
     count(row, -1);
+    std::shared_ptr<const RecordForm> form = row.shared_form();
     row = make_row(columns_, own);
+    row.set_form(std::move(form));
     count(row, 1);
     top = std::min(top, current);
     bottom = std::max(bottom, current);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -166,6 +167,8 @@ class ScheduleModel : public QAbstractTableModel {
   std::vector<Slot> layout_;  // one per column of the table
   // How the file is written: a new one as spreadsheets on Windows like it.
   CsvFormat format_{Encoding::utf8_bom, ',', "\r\n"};
+  std::shared_ptr<const RecordForm> header_form_;  // as for a row
+  std::string after_;                              // the empty lines that ended the file
   std::vector<StoredRow> rows_;
   int failed_ = 0, flagged_ = 0;
   mutable ScheduleRow computer_;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/schedule_row_state.h"
+#include "calc/csv.h"
 #include "calc/schedule.h"
 
 namespace kolbrant::app {
@@ -32,6 +34,12 @@ class StoredRow {
   RowState state() const { return state_; }
   // The bytes of text the row holds, its own cells and its results.
   std::size_t text_size() const { return text_.size(); }
+  // How the row was written in its file, where that is more than a record
+  // ending in the file's line end (calc/csv.h), so that it is saved alike;
+  // kept through edits, as the form keeps only cells whose text is the same.
+  const RecordForm* form() const { return form_.get(); }
+  const std::shared_ptr<const RecordForm>& shared_form() const { return form_; }
+  void set_form(std::shared_ptr<const RecordForm> form) { form_ = std::move(form); }
 
  private:
   std::string_view piece(std::size_t i) const;
@@ -39,6 +47,7 @@ class StoredRow {
   std::string text_;
   std::vector<std::uint32_t> ends_ = std::vector<std::uint32_t>(kResultColumnCount, 0);
   RowState state_ = RowState::blank;
+  std::shared_ptr<const RecordForm> form_;  // none for most rows
 };
 
 }  // namespace kolbrant::app

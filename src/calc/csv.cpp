@@ -9,6 +9,16 @@ namespace kolbrant {
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
 constexpr int kEnd = -1;
+
+// The bytes for which the writer puts a cell in quotes. Either delimiter is
+// quoted, whichever the file has: a header cell with tabs in a
+// comma-separated file would otherwise make it read as tab-separated, and
+// spreadsheets quote commas in tab-separated text.
+bool needs_quotes(char c) { return c == ',' || c == '\t' || c == '"' || c == '\r' || c == '\n'; }
+
+std::string_view line_end_text(std::size_t length, char first) {
+  return length == 2 ? "\r\n" : first == '\r' ? "\r" : "\n";
+}
 }  // namespace
 
 CsvReader::CsvReader(std::istream& in) : decoder_(in.rdbuf()), in_(&decoder_), buffer_(kChunk) {}
@@ -90,13 +100,22 @@ void CsvReader::find_delimiter() {
 }
 
 bool CsvReader::next(std::vector<std::string>& cells) {
-  const auto note_line_end = [this](std::size_t n) {
-    if (first_record_) line_ending_ = n == 2 ? "\r\n" : buffer_[pos_] == '\r' ? "\r" : "\n";
+  form_.before.clear();
+  form_.cells.clear();
+  form_.line_end = {};
+  const auto take_line_end = [this](std::size_t n) {
+    const std::string_view end = line_end_text(n, buffer_[pos_]);
     pos_ += n;
     ++line_;
+    return end;
   };
-  // Empty lines are no records.
-  for (std::size_t n; (n = line_end()) != 0;) note_line_end(n);
+  // Empty lines are no records. Those beyond a record's limit are not kept:
+  // a file of nothing but line ends takes no memory.
+  for (std::size_t n; (n = line_end()) != 0;) {
+    const std::string_view end = take_line_end(n);
+    if (form_.before.size() < kMaxRecordBytes) form_.before += end;
+    if (first_record_) line_ending_ = end;
+  }
   if (peek() == kEnd) return false;
   if (first_record_) find_delimiter();
   record_line_ = line_;
@@ -111,7 +130,9 @@ bool CsvReader::next(std::vector<std::string>& cells) {
     if (count == cells.size()) cells.emplace_back();
     std::string& cell = cells[count++];
     cell.clear();
-    if (peek() == '"') {
+    bool as_the_writer_would = true;
+    const bool quoted = peek() == '"';
+    if (quoted) {
       const long opened = line_;
       ++pos_;
       for (;;) {
@@ -131,6 +152,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
       if (peek() != delimiter_ && peek() != kEnd && line_end() == 0) {
         throw CsvError{line_, "text after a closing quote", "引号结束后还有文字"};
       }
+      as_the_writer_would = std::ranges::any_of(cell, needs_quotes);
     } else {
       const auto plain = [d = delimiter_](char c) {
         return c != d && c != '"' && c != '\r' && c != '\n';
@@ -139,17 +161,24 @@ bool CsvReader::next(std::vector<std::string>& cells) {
       // peek() refills the buffer when the run reached its end.
       for (int next;
            (next = peek()) != delimiter_ && next != kEnd && next != '\r' && next != '\n';) {
-        if (next == '"') {
-          throw CsvError{line_, "quote inside an unquoted cell", "没有引号的格中有引号"};
+        if (next == '"') {  // taken as it is, as spreadsheets take it
+          ++pos_;
+          count_bytes(1);
+          cell += '"';
+          as_the_writer_would = false;
         }
         take_run(cell, plain);
       }
+    }
+    if (!as_the_writer_would) {  // in quotes nothing needs, or with a bare quote
+      form_.cells.push_back({count - 1, cell, quoted ? '"' + cell + '"' : cell});
     }
     if (peek() != delimiter_) break;
     ++pos_;
     count_bytes(1);
   }
-  if (const std::size_t n = line_end(); n != 0) note_line_end(n);
+  if (const std::size_t n = line_end(); n != 0) form_.line_end = take_line_end(n);
+  if (first_record_ && !form_.line_end.empty()) line_ending_ = form_.line_end;
   first_record_ = false;
   cells.resize(count);
   return true;
@@ -157,13 +186,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
 
 void CsvWriter::cell(std::string_view text) {
   // One look at each byte decides; find_first_of would search the set for
-  // every byte of the cell. Either delimiter is quoted, whichever the file
-  // has: a header cell with tabs in a comma-separated file would otherwise
-  // make it read as tab-separated, and spreadsheets quote commas in
-  // tab-separated text.
-  const auto needs_quotes = [](char c) {
-    return c == ',' || c == '\t' || c == '"' || c == '\r' || c == '\n';
-  };
+  // every byte of the cell.
   // The first cell of the output is quoted too when it begins with a
   // byte-order mark: there a reader would take the bare mark for the file's
   // own and drop it. So is one that begins with 锘 (U+9518): in GBK and
@@ -199,8 +222,8 @@ void CsvWriter::start_cell() {
   row_started_ = true;
 }
 
-void CsvWriter::end_row() {
-  row_ += line_end_;
+void CsvWriter::end_row(std::string_view line_end) {
+  row_ += line_end;
   out_.write(row_.data(), static_cast<std::streamsize>(row_.size()));
   row_.clear();
   row_started_ = false;

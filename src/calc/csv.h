@@ -35,6 +35,28 @@ struct CsvFormat {
   std::string line_ending = "\n";
 };
 
+// How a record stands in its file beyond its cells' text, so that a record
+// nobody touched is written back with its bytes: the empty lines before it,
+// the cells written otherwise than the writer writes them (in quotes that
+// nothing needs, or with a bare quote inside), and its own line end.
+struct RecordForm {
+  struct Cell {
+    std::size_t index;
+    std::string text;        // as the reader gives it
+    std::string as_written;  // quotes and all
+    bool operator==(const Cell&) const = default;
+  };
+  std::string before;         // empty lines, each with its line end
+  std::vector<Cell> cells;    // by index
+  std::string_view line_end;  // "\n", "\r\n", "\r", or "" at the end of the input
+  bool operator==(const RecordForm&) const = default;
+
+  // Whether it says more than "a record ending in `line_end`".
+  bool plain(std::string_view file_line_end) const {
+    return before.empty() && cells.empty() && line_end == file_line_end;
+  }
+};
+
 // The input could not be read: the system's reason ("Is a directory").
 struct CsvReadError {
   std::string reason;
@@ -47,14 +69,16 @@ struct CsvReadError {
 // "Unicode text", .tsv and .txt files) is read alike: the delimiter is the
 // one of comma and tab that the first record has more of, outside quotes.
 // Records end in LF, CR LF or CR alone (old spreadsheet exports). Empty lines
-// are skipped. Only a chunk of the input is held at a time.
+// are skipped, and kept in the next record's form. A quote inside a cell that
+// does not begin with one is a quote like any other character, as
+// spreadsheets take it (`12"`). Only a chunk of the input is held at a time.
 class CsvReader {
  public:
   explicit CsvReader(std::istream& in);
 
   // The next record's cells, reusing the vector's storage; false at the end
-  // of the input. Throws CsvError on an unbalanced quote, a quote inside an
-  // unquoted cell, text after a closing quote, a record beyond the limits or
+  // of the input. Throws CsvError on an unbalanced quote, text after a
+  // closing quote, a record beyond the limits or
   // bytes that are no text of the file's encoding; CsvReadError when the
   // stream's buffer throws on a read error: a record it cuts is never
   // returned.
@@ -62,6 +86,9 @@ class CsvReader {
 
   // The physical line on which the last record began.
   long line() const { return record_line_; }
+  // How the last record was written; once next() is false, `before` holds
+  // the empty lines at the end of the input.
+  const RecordForm& form() const { return form_; }
 
   // How the input was written, so that the output can be written alike: its
   // encoding (final once the input is read to its end), the delimiter and
@@ -94,6 +121,7 @@ class CsvReader {
   std::string_view line_ending_ = "\n";
   char delimiter_ = ',';
   bool first_record_ = true, ended_ = false;
+  RecordForm form_;
 };
 
 // Writes records with RFC 4180 quoting: a cell holding a comma or a tab (the
@@ -105,9 +133,13 @@ class CsvWriter {
       : out_(out), line_end_(line_end), delimiter_(delimiter) {}
 
   void cell(std::string_view text);
-  // A cell known to hold no comma, quote or line break, written as it is.
+  // A cell known to hold no comma, quote or line break, or one as a reader
+  // found it written (RecordForm), written as it is.
   void plain_cell(std::string_view text);
-  void end_row();
+  // Text before the row's first cell: the empty lines of a RecordForm.
+  void lines(std::string_view text) { row_ += text; }
+  void end_row() { end_row(line_end_); }
+  void end_row(std::string_view line_end);
 
  private:
   void start_cell();  // the comma after the row's previous cell

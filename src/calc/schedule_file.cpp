@@ -1,11 +1,14 @@
 #include "calc/schedule_file.h"
 
+#include <utility>
+
 #include "calc/safe_text.h"
 
 namespace kolbrant {
 
 ScheduleReader::ScheduleReader(std::istream& in) : reader_(in) {
   if (!reader_.next(header_)) throw CsvError{1, "no header", "没有表头：文件是空的"};
+  header_form_ = reader_.form();
   try {
     columns_ = read_header(header_);
   } catch (const HeaderError& bad) {
@@ -14,21 +17,24 @@ ScheduleReader::ScheduleReader(std::istream& in) : reader_(in) {
 }
 
 ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> header,
-                               const ScheduleColumns& columns, const CsvFormat& format)
-    : ScheduleWriter(out, header, columns, format, nullptr) {}
+                               const ScheduleColumns& columns, const CsvFormat& format,
+                               const RecordForm* header_form)
+    : ScheduleWriter(out, header, columns, format, nullptr, header_form) {}
 
 ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> header,
                                const ScheduleColumns& columns, ScheduleReader& reader)
-    : ScheduleWriter(out, header, columns, reader.format(), &reader.decoder()) {}
+    : ScheduleWriter(out, header, columns, reader.format(), &reader.decoder(),
+                     &reader.header_form()) {}
 
 ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> header,
                                const ScheduleColumns& columns, const CsvFormat& format,
-                               TextDecoder* follow)
+                               TextDecoder* follow, const RecordForm* header_form)
     : columns_(columns),
       encoder_(follow ? TextEncoder(out.rdbuf(), *follow)
                       : TextEncoder(out.rdbuf(), format.encoding)),
       encoded_(&encoder_),
-      writer_(encoded_, format.line_ending, format.delimiter) {
+      writer_(encoded_, format.line_ending, format.delimiter),
+      line_end_(format.line_ending) {
   // The errors of `out` come through as they were thrown.
   encoded_.exceptions(std::ios::badbit);
   if (columns_.width() > kMaxRecordCells) {
@@ -38,14 +44,54 @@ ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> h
                    "加上结果列后表头将有 " + std::to_string(columns_.width()) +
                        " 格，超过一条记录 10000 格的上限"};
   }
+  begin(header_form);
+  std::size_t next_form_cell = 0;
   for (std::size_t c = 0; c < columns_.width(); ++c) {
-    writer_.cell(output_header(columns_, header, c));
+    own_cell(output_header(columns_, header, c), c, header_form, next_form_cell);
     numbers_.push_back(columns_.holds_numbers(c));
   }
-  writer_.end_row();
+  end(header_form);
 }
 
-void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& row) {
+void ScheduleWriter::begin(const RecordForm* form) {
+  if (std::exchange(open_, false)) writer_.lines(line_end_);
+  if (form != nullptr && !form->before.empty()) writer_.lines(form->before);
+}
+
+void ScheduleWriter::own_cell(std::string_view text, std::size_t index, const RecordForm* form,
+                              std::size_t& next_form_cell) {
+  if (form != nullptr) {
+    const auto& written = form->cells;
+    while (next_form_cell < written.size() && written[next_form_cell].index < index) {
+      ++next_form_cell;
+    }
+    if (next_form_cell < written.size() && written[next_form_cell].index == index &&
+        written[next_form_cell].text == text) {
+      writer_.plain_cell(written[next_form_cell].as_written);
+      return;
+    }
+  }
+  writer_.cell(text);
+}
+
+void ScheduleWriter::end(const RecordForm* form) {
+  if (form == nullptr || form->line_end == line_end_) {
+    writer_.end_row();
+  } else {
+    writer_.end_row(form->line_end);
+    open_ = form->line_end.empty();
+  }
+}
+
+void ScheduleWriter::finish(std::string_view after) {
+  if (after.empty()) return;
+  if (std::exchange(open_, false)) writer_.lines(line_end_);
+  writer_.lines(after);
+  writer_.end_row({});
+}
+
+void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& row,
+                         const RecordForm* form) {
   ++record_;
   // Its own cells well within the limit, a row's results cannot take it past.
   std::size_t own = cells.size();
@@ -59,15 +105,25 @@ void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& 
           "加上结果后该行将有 " + std::to_string(size) + " 字节，超过一条记录 1 MiB 的上限"};
     }
   }
+  begin(form);
+  // Nearly every row's cells are written as the writer writes them.
+  const RecordForm* written = form != nullptr && !form->cells.empty() ? form : nullptr;
+  std::size_t next_form_cell = 0;
   for (std::size_t c = 0; c < columns_.width(); ++c) {
     const std::string_view text = row.output_cell(columns_, cells, c);
     if (numbers_[c]) {
       writer_.plain_cell(text);
+    } else if (written != nullptr && c < columns_.count) {
+      own_cell(text, c, written, next_form_cell);  // a result there too, kept where it is the same
     } else {
       writer_.cell(text);
     }
   }
-  writer_.end_row();
+  // Beyond the header: the row fails, and its cells are kept.
+  for (std::size_t c = columns_.count; c < cells.size(); ++c) {
+    own_cell(cells[c], c, written, next_form_cell);
+  }
+  end(form);
 }
 
 std::size_t record_size(const ScheduleColumns& columns, std::span<const std::string> cells,
@@ -75,6 +131,7 @@ std::size_t record_size(const ScheduleColumns& columns, std::span<const std::str
   std::size_t size = columns.width() - 1;
   for (std::size_t c = 0; c < columns.width(); ++c)
     size += row.output_cell(columns, cells, c).size();
+  for (std::size_t c = columns.count; c < cells.size(); ++c) size += 1 + cells[c].size();
   return size;
 }
 

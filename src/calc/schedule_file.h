@@ -35,28 +35,38 @@ class ScheduleReader {
   // bytes that are no text of the file's encoding, CsvReadError for a read
   // error.
   bool next(std::vector<std::string>& cells) { return reader_.next(cells); }
+  // How the header and the last row were written (their empty lines before
+  // them, quoting, line end); once next() is false, the empty lines at the
+  // end of the file.
+  const RecordForm& header_form() const { return header_form_; }
+  const RecordForm& form() const { return reader_.form(); }
 
   long line() const { return reader_.line(); }
   // How the file is written; its encoding is final once every row is read.
   CsvFormat format() const { return reader_.format(); }
+  std::string_view line_ending() const { return reader_.line_ending(); }
   const TextDecoder& decoder() const { return reader_.decoder(); }
   TextDecoder& decoder() { return reader_.decoder(); }
 
  private:
   CsvReader reader_;
   std::vector<std::string> header_;
+  RecordForm header_form_;
   ScheduleColumns columns_;
 };
 
 // Writes the header of the computed schedule, then the computed rows: the
 // file's own columns with its result columns recomputed in place, then the
-// result columns it lacks.
+// result columns it lacks, then the cells a row has beyond its header. With
+// the form a record was read in, its cells nobody changed keep the quotes
+// they had, and its empty lines and line end are written as they were.
 class ScheduleWriter {
  public:
   // In the format given, byte-order mark first. `columns` must outlive the
   // writer.
   ScheduleWriter(std::ostream& out, std::span<const std::string> header,
-                 const ScheduleColumns& columns, const CsvFormat& format);
+                 const ScheduleColumns& columns, const CsvFormat& format,
+                 const RecordForm* header_form = nullptr);
   // In the format of the file the reader reads as it streams: its encoding as
   // far as the reader has found it when the first character beyond ASCII is
   // written (a file of plain ASCII so far is written as UTF-8).
@@ -67,18 +77,32 @@ class ScheduleWriter {
   // is written must read again: a header (from the constructor) or a row
   // that its results take past a record's limits throws CsvError, its line
   // the record's, counted from the header's 1.
-  void row(std::span<const std::string> cells, const ScheduleRow& row);
+  void row(std::span<const std::string> cells, const ScheduleRow& row,
+           const RecordForm* form = nullptr);
+  // The empty lines at the end of the file.
+  void finish(std::string_view after);
 
  private:
   ScheduleWriter(std::ostream& out, std::span<const std::string> header,
-                 const ScheduleColumns& columns, const CsvFormat& format, TextDecoder* follow);
+                 const ScheduleColumns& columns, const CsvFormat& format, TextDecoder* follow,
+                 const RecordForm* header_form);
+  // Opens a record: the line end the one before went without (the last of
+  // its input, now followed by more), then the record's empty lines.
+  void begin(const RecordForm* form);
+  // A cell as its form has it where its text is the same, else quoted as
+  // needed.
+  void own_cell(std::string_view text, std::size_t index, const RecordForm* form,
+                std::size_t& next_form_cell);
+  void end(const RecordForm* form);
 
   const ScheduleColumns& columns_;
   TextEncoder encoder_;
   std::ostream encoded_;
   CsvWriter writer_;
   std::vector<bool> numbers_;  // by column: written without looking for quotes
-  long record_ = 1;            // the last record written
+  std::string line_end_;
+  long record_ = 1;    // the last record written
+  bool open_ = false;  // the last record written has no line end
 };
 
 // The bytes of text the row's record holds in the computed schedule, as the

@@ -65,7 +65,7 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
     std::vector<std::string> cells;
     while (reader.next(cells)) {
       row.compute(reader.columns(), cells);
-      writer.row(cells, row);
+      writer.row(cells, row, &reader.form());
       if (!row.blank()) {  // a blank row is passed through, neither computed nor failed
         ++rows;
         if (!row.ok()) ++failed;
@@ -73,6 +73,7 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
       }
       progress_line.row_done();
     }
+    writer.finish(reader.form().before);
   } catch (const CsvError& bad) {
     progress_line.finish();
     err << "kolbrant-calc: " << describe(bad, source) << '\n';

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,65 @@ TEST_P(WindowEncoding, AFileIsReadAndSavedInItsOwnEncodingByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Files, WindowEncoding,
                          ::testing::ValuesIn(kolbrant::testing::kScheduleFiles),
                          kolbrant::testing::file_name);
+
+// A file as a person or a spreadsheet writes it: quotes nothing needs, a bare
+// quote, empty lines, no line end at its end. Saved, each line is as it was
+// with the results after it; an edited cell changes alone; a row added after
+// the last is a record of its own.
+TEST_F(Gui, AFileKeepsTheFormItWasWrittenInThroughSavesAndEdits) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("form.csv");
+  const std::vector<std::string> lines = {"\"id\",shape,TL1,note", "", "KZ1,\"L\",700,12\"",
+                                          "KZ2,T,\"800\",\"\"",    "", "KZ3,L,600,a"};
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(text));
+  }
+  ScheduleWindow* schedule = main.open_schedule(path);
+  ASSERT_TRUE(reports.empty()) << reports[0].text.toStdString();
+  ScheduleModel& model = *schedule->model();
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.cell(0, 3), "12\"");
+  // Each saved line: the line as it was, then its results (none for an empty one).
+  const auto expect_kept = [&](const std::vector<std::string>& was) {
+    const std::string saved = read(path);
+    std::vector<std::string> now;
+    for (std::size_t at = 0, end; at <= saved.size(); at = end + 1) {
+      end = std::min(saved.find('\n', at), saved.size());
+      now.push_back(saved.substr(at, end - at));
+    }
+    ASSERT_EQ(now.size(), was.size()) << saved;
+    for (std::size_t i = 0; i < was.size(); ++i) {
+      if (was[i].empty()) {
+        EXPECT_EQ(now[i], "") << i;
+      } else {
+        EXPECT_TRUE(now[i].starts_with(was[i] + ",")) << now[i];
+      }
+    }
+  };
+  ASSERT_TRUE(schedule->save_to(path));
+  expect_kept(lines);
+  ASSERT_TRUE(model.set_cell(0, model.column_named("TL1"), "750"));
+  ASSERT_TRUE(model.set_cell(1, model.column_named("note"), "x"));
+  ASSERT_TRUE(schedule->save_to(path));
+  std::vector<std::string> edited = lines;
+  edited[2] = "KZ1,\"L\",750,12\"";
+  edited[3] = "KZ2,T,\"800\",x";
+  expect_kept(edited);
+  ASSERT_TRUE(model.insertRows(3, 1));
+  ASSERT_TRUE(model.set_cell(3, model.column_named("shape"), "L"));
+  ASSERT_TRUE(model.set_cell(3, model.column_named("TL1"), "600"));
+  ASSERT_TRUE(schedule->save_to(path));
+  edited.push_back(",L,600,");
+  edited.push_back("");  // a new row ends as the file's rows do
+  expect_kept(edited);
+  EXPECT_TRUE(reports.empty());
+  schedule->close();
+  settle();
+}
 
 // A file whose results take its header past a record's limits opens, but
 // is not saved: the saved file could not be opened again.

@@ -6,6 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -130,7 +131,11 @@ TEST_P(SavedSchedule, IsWhatKolbrantCalcWritesForTheSameFile) {
   ScheduleModel model;
   load(model, GetParam());
   EXPECT_EQ(saved(model), calc_csv(GetParam()));
-  EXPECT_EQ(table_of(model), records_of(calc_csv(GetParam()))) << "and the table shows it";
+  // The table shows it, all but a row's cells beyond the header, which the
+  // file keeps after the results.
+  auto records = records_of(calc_csv(GetParam()));
+  for (auto& record : records) record.resize(std::min(record.size(), records.front().size()));
+  EXPECT_EQ(table_of(model), records);
 }
 
 INSTANTIATE_TEST_SUITE_P(

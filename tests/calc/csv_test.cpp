@@ -75,7 +75,7 @@ TEST(CsvReader, MalformedQuotingIsReportedWithItsLine) {
   };
   const Case cases[] = {
       {"shape\nL,\"open\n\nstill open", 2, "unbalanced quote"},
-      {"shape\n\"a\nb\",c\"d\n", 3, "quote inside an unquoted cell"},
+      {"shape\n\"a\nb\",\"c\"d\n", 3, "text after a closing quote"},
       {"shape\n\"a\"b\n", 2, "text after a closing quote"},
       {"shape\n\"a\" \rb\n", 2, "text after a closing quote"},
   };
@@ -87,6 +87,46 @@ TEST(CsvReader, MalformedQuotingIsReportedWithItsLine) {
       EXPECT_EQ(e.line, c.line) << c.text;
       EXPECT_EQ(e.what, c.what) << c.text;
     }
+  }
+}
+
+// What the cells do not say of a record is kept in its form, so that it can
+// be written back as it was: empty lines before it, quotes nothing needs, a
+// bare quote inside a cell (taken as it is, as spreadsheets take it), and
+// its own line end.
+TEST(CsvReader, TheFormOfARecordKeepsWhatItsCellsDoNotSay) {
+  using Cell = RecordForm::Cell;
+  struct Case {
+    std::string text;
+    std::vector<std::string> cells;  // of the last record
+    RecordForm form;                 // of the last record
+    std::string after;               // the empty lines after it
+  };
+  const Case cases[] = {
+      {"a\nb,c\n", {"b", "c"}, {"", {}, "\n"}, ""},
+      {"a\n\n\r\nb,c", {"b", "c"}, {"\n\r\n", {}, ""}, ""},
+      {"a\r\nb,\"c\"\r\n\r\n\r\n", {"b", "c"}, {"", {Cell{1, "c", "\"c\""}}, "\r\n"}, "\r\n\r\n"},
+      {"a\n\"b\",12\",\"x,y\",\"\"\r",
+       {"b", "12\"", "x,y", ""},
+       {"", {Cell{0, "b", "\"b\""}, Cell{1, "12\"", "12\""}, Cell{3, "", "\"\""}}, "\r"},
+       ""},
+      {"a\nsay \"hi\",\"\"\"q\"\"\"\n",
+       {"say \"hi\"", "\"q\""},
+       {"", {Cell{0, "say \"hi\"", "say \"hi\""}}, "\n"},
+       ""},  // the second as the writer quotes
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    CsvReader reader(in);
+    std::vector<std::string> cells, last;
+    RecordForm form;
+    while (reader.next(cells)) {
+      last = cells;
+      form = reader.form();
+    }
+    EXPECT_EQ(last, c.cells) << c.text;
+    EXPECT_EQ(form, c.form) << c.text;
+    EXPECT_EQ(reader.form().before, c.after) << c.text;
   }
 }
 

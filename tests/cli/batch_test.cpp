@@ -108,7 +108,7 @@ TEST(Batch, MalformedFileStopsWithItsLineAfterTheRowsBeforeIt) {
       {"", "line 1: no header", 0},
       {"ID,TL1\n1,600\n", "line 1: the header has no shape column", 0},
       {"shape,TL1,tl1\n", "line 1: columns \"TL1\" and \"tl1\" both name TL1", 0},
-      {"shape,TL1\nL,600\nL,\"6\n00\"\nL,1\"\n", "line 5: quote inside an unquoted cell", 3},
+      {"shape,TL1\nL,600\nL,\"6\n00\"\nL,\"1\"0\n", "line 5: text after a closing quote", 3},
       {"shape,note\nL,\"open\nL,x\n", "line 2: unbalanced quote", 1},
       {"id,shape,L1,T4\n",
        "line 1: column \"T4\" is no input (inputs: TL1 TL2 TL3 TT1 TT2 TT3, also as L1 or L1(mm))",
@@ -146,9 +146,10 @@ TEST(Batch, EveryLineEndingIsReadAndWrittenBackAsTheFileHasIt) {
     ASSERT_EQ(rows.size(), 4u) << "a row lost";
     EXPECT_EQ(rows[1][3], "0.2196");
     EXPECT_EQ(rows[2].back(), "13 type mismatch TL1: cannot read \"x\" in L1(mm) as a number.");
-    // Every record ends as the file's do, and nothing else breaks a line.
+    // Every record ends as the file's do, the empty line is kept, and nothing
+    // else breaks a line.
     std::string expected_ends;
-    for (std::size_t i = 0; i < 4; ++i) expected_ends += ending;
+    for (std::size_t i = 0; i < 5; ++i) expected_ends += ending;
     std::string ends;
     for (char c : ran.out) {
       if (c == '\r' || c == '\n') ends += c;
@@ -220,10 +221,47 @@ TEST(Batch, ARowWithMoreCellsThanTheHeaderFailsAloneAndTheRestAreComputed) {
   EXPECT_EQ(ran.err, "1 of 3 rows failed\n");
   const Records rows = records_of(ran.out);
   ASSERT_EQ(rows.size(), 4u);
-  for (const auto& row : rows) EXPECT_EQ(row.size(), rows[0].size());
+  const std::size_t width = rows[0].size();
+  for (const std::size_t r : {1, 3}) EXPECT_EQ(rows[r].size(), width);
   EXPECT_EQ(rows[2][0] + "," + rows[2][1], "L,1");
-  EXPECT_EQ(rows[2].back(), "3 cells, the header has 2");
+  // The cell beyond the header is kept, after the results.
+  ASSERT_EQ(rows[2].size(), width + 1);
+  EXPECT_EQ(rows[2][width - 1], "3 cells, the header has 2");
+  EXPECT_EQ(rows[2][width], "2");
   EXPECT_EQ(rows[3][2], "0.2016");
+}
+
+// What nobody changed keeps its bytes: a computed file written as a person
+// or a spreadsheet writes it (quotes nothing needs, a bare quote, empty
+// lines, line ends of two kinds, no line end at the end) computes to itself.
+TEST(Batch, AComputedFileKeepsTheFormItWasWrittenIn) {
+  const std::string computed =
+      run_calc({"--csv"}, "id,shape,TL1,note\nKZ1,L,700,a\nKZ2,T,800,b\n").out;
+  const Records rows = records_of(computed);
+  ASSERT_EQ(rows.size(), 3u);
+  const auto line = [&](std::size_t r, std::size_t quoted, const std::string& note) {
+    std::string text;
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string cell = c == 3 && r > 0 ? note : rows[r][c];
+      text += (c == 0 ? "" : ",") + (c == quoted ? "\"" + cell + "\"" : cell);
+    }
+    return text;
+  };
+  const std::size_t none = rows[0].size();
+  const std::string forms[] = {
+      line(0, 0, "") + "\n" + line(1, 1, "a") + "\n" + line(2, 2, "b") + "\n",
+      line(0, none, "") + "\r\n\r\n" + line(1, none, "12\"") + "\r\n" + line(2, none, "b"),
+      "\n\n" + line(0, none, "") + "\n" + line(1, 3, "a") + "\r\n" + line(2, 0, "b") + "\n\n\n",
+      line(0, 3, "") + "\r" + line(1, none, "a \"b\" c") + "\r\n" + line(2, 3, "") + "\r",
+  };
+  for (const std::string& form : forms) {
+    const testing::Ran ran = run_calc({"--csv"}, form);
+    EXPECT_EQ(ran.status, kExitOk) << form << ran.err;
+    EXPECT_EQ(ran.out, form);
+  }
+  // A header alone, without its line end, is written without one.
+  const testing::Ran header_only = run_calc({"--csv"}, "id,shape,TL1");
+  EXPECT_EQ(header_only.out.find('\n'), std::string::npos) << header_only.out;
 }
 
 // Computing a file kolbrant-calc wrote gives it back as it is: its result

@@ -72,8 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(false, "the output reads as CSV", out.str());
   }
   if (rows.empty()) return 0;
+  const auto too_wide = [](const std::vector<std::string>& row) {
+    return std::ranges::any_of(row, [](const std::string& cell) {
+      return cell.find("cells, the header has") != std::string::npos;
+    });
+  };
   for (const auto& row : rows) {
-    require(row.size() == rows.front().size(), "every row as wide as the header", out.str());
+    // A row with cells beyond its header fails, and keeps them after its results.
+    require(
+        row.size() == rows.front().size() || (row.size() > rows.front().size() && too_wide(row)),
+        "every row as wide as the header, or failed with its cells beyond it", out.str());
   }
 
   // Written as UTF-8 with its mark: the cells are the text decoded.
@@ -86,15 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(read_all(again.str()) == rows, "written cells read back unchanged", again.str());
 
-  // Its result columns are recomputed in place; only a row cut to the
-  // header's width is computed anew the second time (known by its error in
-  // the decoded cells: the output is in the input's encoding, UTF-16 perhaps).
-  const bool cut = std::ranges::any_of(rows, [](const std::vector<std::string>& row) {
-    return std::ranges::any_of(row, [](const std::string& cell) {
-      return cell.find("cells, the header has") != std::string::npos;
-    });
-  });
-  if (status == 2 || cut) return 0;
+  // Its result columns are recomputed in place; only a row with other than
+  // the header's cells fails anew the second time, its count of cells against
+  // a header with results (known by its error in the decoded cells: the
+  // output is in the input's encoding, UTF-16 perhaps).
+  if (status == 2 || std::ranges::any_of(rows, too_wide)) return 0;
   // GBK whose only bytes beyond UTF-8 stood in result cells comes out as
   // valid UTF-8, and is read so the second time: a header cell of GBK then
   // reads as another text (杞村姏 as 轴力, the axial force). Unmarked text
