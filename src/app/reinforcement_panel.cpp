@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -362,6 +363,18 @@ void ReinforcementPanel::evaluate() {
 
   model_->set_results(reinforced_ ? &reinforced_->section.reinforcement.results : nullptr);
   results_->resizeColumnsToContents();
+  if (model_->rowCount() == 0) {
+    // Empty, the columns keep the room of the results to come, not the
+    // titles' alone, with the unit's column squeezing them.
+    const QFontMetrics metrics(results_->font());
+    const int margin = metrics.averageCharWidth();  // about what a filled cell takes
+    int label = 0;
+    for (const AxialLine& line : kAxialLines) {
+      label = std::max(label, metrics.horizontalAdvance(qs(line.chinese)));
+    }
+    results_->setColumnWidth(0, label + margin);
+    results_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("00000.00")) + margin);
+  }
   findings_->clear();
   if (reinforced_) {
     for (const AxialFinding& f : reinforced_->section.reinforcement.results.findings) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -95,6 +96,13 @@ TEST_F(Panel, ShowsWhatTheCoreEvaluatesAndLeavesOutWhatIsNotGiven) {
   // Concrete alone: no bars, no N, no length: no line at all.
   auto* table = panel.findChild<QTableView*>("rc_results");
   EXPECT_EQ(table->model()->rowCount(), 0);
+  // Empty, its columns keep room for the lines to come, not just their titles'.
+  const QFontMetrics metrics(table->font());
+  for (const AxialLine& line : kAxialLines) {
+    EXPECT_GE(table->columnWidth(0), metrics.horizontalAdvance(QString::fromUtf8(line.chinese)))
+        << line.name;
+  }
+  EXPECT_GE(table->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("0.57132")));
 
   type(RcKey::Steel, "HRB400");
   type(RcKey::Bars, "12C20");
