@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,6 +40,7 @@
 
 #include "app/corner_file.h"
 #include "app/details_window.h"
+#include "app/file_drop.h"
 #include "app/fonts.h"
 #include "app/print_preview.h"
 #include "app/qs.h"
@@ -206,6 +208,7 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
       corners_(new SectionCorners(this)),
       loops_(new LoopModel(this)) {
   setObjectName(QStringLiteral("custom"));
+  setAcceptDrops(true);     // a drawing from a file manager
   setFont(song_latin(10));  // the details window's: the same results in the same face
 
   // The drawing's loops, shown once a drawing is imported.
@@ -883,6 +886,20 @@ void CustomSectionWindow::export_dxf() {
   if (const QString error = export_dxf_to(path); !error.isEmpty()) {
     report_(this, {QStringLiteral("导出 DXF"), error});
   }
+}
+
+void CustomSectionWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!reading_ && dropped_file(event->mimeData()).kind == DroppedKind::drawing) {
+    event->acceptProposedAction();
+  }
+}
+
+void CustomSectionWindow::dropEvent(QDropEvent* event) {
+  const DroppedFile file = dropped_file(event->mimeData());
+  if (reading_ || file.kind != DroppedKind::drawing) return;
+  event->acceptProposedAction();
+  // Read once the drop is over, so that the file manager's drag is not held.
+  QTimer::singleShot(0, this, [this, path = file.path] { import_file(path); });
 }
 
 void CustomSectionWindow::closeEvent(QCloseEvent* event) {

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
+#include "app/file_drop.h"
 #include "app/fonts.h"
 #include "app/qs.h"
 #include "app/quit_notice.h"
@@ -65,6 +68,7 @@ MainWindow::MainWindow(FailureReporter report, SaveQuestion ask, DiscardQuestion
     : report_(std::move(report)), ask_(std::move(ask)), discard_(std::move(discard)) {
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QStringLiteral("Kolbrant 1.0"));
+  setAcceptDrops(true);  // a schedule or a drawing from a file manager
   resize(client_size(kWidth, kHeight));
   keep_focus_visible(this);  // which button a Space would press
 
@@ -198,6 +202,24 @@ void MainWindow::show_calculator(const Shape& shape) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (dropped_file(event->mimeData()).kind != DroppedKind::none) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const DroppedFile file = dropped_file(event->mimeData());
+  if (file.kind == DroppedKind::none) return;
+  event->acceptProposedAction();
+  // Opened once the drop is over, so that the file manager's drag is not held.
+  QTimer::singleShot(0, this, [this, file] {
+    if (file.kind == DroppedKind::schedule) {
+      open_schedule(file.path);
+    } else {
+      open_custom_section(file.path);
+    }
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

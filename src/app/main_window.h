@@ -53,6 +53,10 @@ class MainWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dropped from a file manager opens as the window's own button
+  // would open it (file_drop.h).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   FailureReporter report_;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 
 #include "app/corner_file.h"
 #include "app/custom_section_window.h"
+#include "app/file_drop.h"
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "app/whole_file.h"
@@ -164,6 +166,7 @@ ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
       counts_(new QLabel(this)),
       format_(new QLabel(this)) {
   setObjectName(QStringLiteral("schedule"));
+  setAcceptDrops(true);
   view_->setObjectName(QStringLiteral("table"));
   view_->setModel(model_);
   view_->setItemDelegate(new ShapeDelegate(view_));
@@ -692,6 +695,23 @@ bool ScheduleWindow::changes_settled() {
       return false;
   }
   return false;
+}
+
+void ScheduleWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!loading_ && dropped_file(event->mimeData()).kind == DroppedKind::schedule) {
+    event->acceptProposedAction();
+  }
+}
+
+void ScheduleWindow::dropEvent(QDropEvent* event) {
+  const DroppedFile file = dropped_file(event->mimeData());
+  if (loading_ || file.kind != DroppedKind::schedule) return;
+  event->acceptProposedAction();
+  // Opened once the drop is over: the question about unsaved changes, or a
+  // long file's progress, would hold the file manager's drag meanwhile.
+  QTimer::singleShot(0, this, [this, path = file.path] {
+    if (!loading_ && changes_settled()) open_file(path);
+  });
 }
 
 void ScheduleWindow::closeEvent(QCloseEvent* event) {
