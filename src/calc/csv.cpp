@@ -85,16 +85,34 @@ std::size_t CsvReader::line_end() {
 }
 
 // Tab-separated when the first record has more tabs than commas outside
-// quotes, as far as one chunk holds it.
+// quotes, as far as one chunk holds it. A quote opens a quoted cell only at
+// the start of a cell, as the reader takes it: the bare quote of `12"` would
+// otherwise count the rest of the file as quoted.
 void CsvReader::find_delimiter() {
   std::size_t tabs = 0, commas = 0;
-  bool quoted = false;
+  bool quoted = false, cell_start = true;
   for (std::size_t k = 0; k < buffer_.size(); ++k) {
     const int c = peek(k);
-    if (c == kEnd || (!quoted && (c == '\n' || c == '\r'))) break;
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == '\t') ++tabs;
-    if (!quoted && c == ',') ++commas;
+    if (c == kEnd) break;
+    if (quoted) {
+      if (c == '"') {
+        if (k + 1 < buffer_.size() && peek(k + 1) == '"') {
+          ++k;  // a doubled quote
+        } else {
+          quoted = false;
+        }
+      }
+      continue;
+    }
+    if (c == '\n' || c == '\r') break;
+    if (c == '"' && cell_start) {
+      quoted = true;
+      cell_start = false;
+      continue;
+    }
+    if (c == '\t') ++tabs;
+    if (c == ',') ++commas;
+    cell_start = c == '\t' || c == ',';
   }
   delimiter_ = tabs > commas ? '\t' : ',';
 }

@@ -212,6 +212,9 @@ TEST(CsvReader, TabSeparatedTextIsReadLikeCommaSeparated) {
       {"\"a\tb\",shape\nx,L\n", ',', {{"a\tb", "shape"}, {"x", "L"}}},
       {"\"a,b,c\"\tshape\nx\tL\n", '\t', {{"a,b,c", "shape"}, {"x", "L"}}},
       {"shape\nL\tT\n", ',', {{"shape"}, {"L\tT"}}},  // no delimiter: a comma
+      // A bare quote opens no quoted cell, here nor where the delimiter is sought.
+      {"shape,12\"\nL,\"a\tb\tc\"\n", ',', {{"shape", "12\""}, {"L", "a\tb\tc"}}},
+      {"\"x\"\"\t\",b\"\tc\nL,\"\t\t\"\n", ',', {{"x\"\t", "b\"\tc"}, {"L", "\t\t"}}},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
