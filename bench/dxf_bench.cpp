@@ -2,7 +2,11 @@
 // 10 MB, as AutoCAD writes R2000 (handles, subclass markers, GBK layer
 // names), read and its loops found, beside reading the same file with dxflib
 // alone (a creation interface that keeps nothing) and beside reading its
-// bytes. The file is written once, into the temporary folder.
+// bytes. Then drawings of many small loops, where finding which loop lies in
+// which and joining lines at shared ends must not grow with the square of
+// their number: 80 000 squares inside one outline, and a grid of 200 × 200
+// cells drawn as one line a side. The files are written once each, into the
+// temporary folder.
 #include <benchmark/benchmark.h>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -56,6 +60,17 @@ class Writer {
     number(11, x2);
     number(21, y2);
     number(31, 0);
+  }
+  void square(const std::string& layer, double x, double y, double size) {
+    entity("LWPOLYLINE", layer, "AcDbPolyline");
+    group(90, "4");
+    group(70, "1");
+    number(43, 0);
+    constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& [u, v] : kCorners) {
+      number(10, x + u * size);
+      number(20, y + v * size);
+    }
   }
 
  private:
@@ -139,6 +154,68 @@ const fs::path& drawing() {
   return file;
 }
 
+// Either drawing of many loops, in millimetres, on one layer.
+fs::path write_many(bool grid) {
+  const fs::path file = fs::temp_directory_path() /
+                        (grid ? "kolbrant-dxf-bench-grid.dxf" : "kolbrant-dxf-bench-squares.dxf");
+  std::string out;
+  Writer w(out);
+  w.group(0, "SECTION");
+  w.group(2, "HEADER");
+  w.group(9, "$ACADVER");
+  w.group(1, "AC1015");
+  w.group(9, "$INSUNITS");
+  w.group(70, "4");
+  w.group(0, "ENDSEC");
+  w.group(0, "SECTION");
+  w.group(2, "ENTITIES");
+  if (grid) {
+    constexpr int kCells = 200;
+    for (int i = 0; i <= kCells; ++i) {
+      for (int j = 0; j < kCells; ++j) {
+        w.line("0", 100.0 * j, 100.0 * i, 100.0 * (j + 1), 100.0 * i);
+        w.line("0", 100.0 * i, 100.0 * j, 100.0 * i, 100.0 * (j + 1));
+      }
+    }
+  } else {
+    constexpr int kSide = 283;  // 80 089 squares
+    w.square("0", -100, -100, 100.0 * kSide + 100);
+    for (int i = 0; i < kSide * kSide; ++i) {
+      w.square("0", 100.0 * (i % kSide), 100.0 * (i / kSide), 50);
+    }
+  }
+  w.group(0, "ENDSEC");
+  w.group(0, "EOF");
+  std::ofstream(file, std::ios::binary) << out;
+  return file;
+}
+
+const fs::path& many(bool grid) {
+  static const fs::path squares = write_many(false), lines = write_many(true);
+  return grid ? lines : squares;
+}
+
+// What kolbrant-calc --from-dxf --list does: read, find the loops, preselect.
+void many_listed(benchmark::State& state, bool grid) {
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const auto read = read_dxf(many(grid));
+    const DxfLoops loops = find_loops(std::get<DxfDrawing>(read));
+    benchmark::DoNotOptimize(preselect(loops));
+    found = loops.loops.size();
+  }
+  state.counters["loops"] = static_cast<double>(found);
+}
+
+// Its floor: dxflib reading the same file alone.
+void many_dxflib_alone(benchmark::State& state, bool grid) {
+  for (auto _ : state) {
+    DL_CreationAdapter nothing;
+    DL_Dxf dxf;
+    benchmark::DoNotOptimize(dxf.in(many(grid).string(), &nothing));
+  }
+}
+
 void label(benchmark::State& state) {
   state.SetLabel(std::to_string(fs::file_size(drawing()) / 1000) + " kB, " +
                  std::to_string(10 * kColumns) + " entities");
@@ -190,9 +267,16 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("DxfRead", read_only);
   benchmark::RegisterBenchmark("DxfFloorDxflib", dxflib_alone);
   benchmark::RegisterBenchmark("DxfFloorBytes", bytes_alone);
+  for (const bool grid : {false, true}) {
+    const std::string name = grid ? "/grid" : "/squares";
+    benchmark::RegisterBenchmark(("DxfManyLoops" + name).c_str(), many_listed, grid);
+    benchmark::RegisterBenchmark(("DxfManyLoopsFloor" + name).c_str(), many_dxflib_alone, grid);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ignored;
   fs::remove(drawing(), ignored);
+  fs::remove(many(false), ignored);
+  fs::remove(many(true), ignored);
 }

@@ -77,6 +77,10 @@ if loops is not None:
         f"< 1 s: {verdict(loops, 1e9)}")
     row("  the same read, no loops sought", figures.get("DxfRead"), dxflib, "ms", 1e6)
     row("  its bytes alone", figures.get("DxfFloorBytes"), None, "ms", 1e6)
+for case, what in [("squares", "80 000 squares in one outline"),
+                   ("grid", "grid of 200 × 200 lines")]:
+    row(f"DXF, {what}: listed", figures.get(f"DxfManyLoops/{case}"),
+        figures.get(f"DxfManyLoopsFloor/{case}"), "ms", 1e6)
 # The capacity: each figure beside one strain plane's forces on the same
 # section, the unit the searches are made of (the ratio counts them). The
 # schedule-sized run splits its time by the planes and directions its

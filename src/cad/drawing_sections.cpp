@@ -31,6 +31,21 @@ std::filesystem::path drawing_path(const std::filesystem::path& folder, std::str
   return path;
 }
 
+// About the heap a drawing's loops and notes take, with its key.
+std::size_t bytes_of(const std::variant<DrawingLoops, DrawingFault>& read, const std::string& key) {
+  const auto text = [](const DxfMessage& m) { return m.chinese.capacity() + m.english.capacity(); };
+  std::size_t bytes = sizeof(std::variant<DrawingLoops, DrawingFault>) + key.capacity();
+  if (const auto* fault = std::get_if<DrawingFault>(&read)) return bytes + text(fault->message);
+  const DrawingLoops& drawing = std::get<DrawingLoops>(read);
+  bytes +=
+      drawing.loops.loops.capacity() * sizeof(DxfLoop) + drawing.notes.capacity() * sizeof(DxfNote);
+  for (const DxfLoop& loop : drawing.loops.loops) {
+    bytes += loop.corners.capacity() * sizeof(SectionPoint) + loop.layer.capacity();
+  }
+  for (const DxfNote& note : drawing.notes) bytes += text(note.message);
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<double> millimetres_per_unit(std::string_view unit) {
@@ -137,16 +152,15 @@ std::variant<DrawnSection, RowProblem> ScheduleDrawings::operator()(const Drawin
   // One drawing however its path is spelt (./grid.dxf, sub/../grid.dxf).
   std::error_code error;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  const std::string key =
-      (error ? path : canonical).string() + '\n' + std::to_string(mm_per_unit.value_or(0));
-  auto found = read_.find(key);
-  if (found == read_.end()) found = read_.emplace(key, drawing_loops(path, mm_per_unit)).first;
+  const Read& found = read(
+      path, (error ? path : canonical).string() + '\n' + std::to_string(mm_per_unit.value_or(0)),
+      mm_per_unit);
   const std::string quoted = safe_text(request.file, kQuotedPath);
-  if (const auto* fault = std::get_if<DrawingFault>(&found->second)) {
+  if (const auto* fault = std::get_if<DrawingFault>(&found)) {
     return RowProblem{quoted + "：" + fault->message.chinese,
                       quoted + ": " + fault->message.english};
   }
-  const DrawingLoops& drawing = std::get<DrawingLoops>(found->second);
+  const DrawingLoops& drawing = std::get<DrawingLoops>(found);
   auto chosen = chosen_section(drawing.loops, {request.layer, loop});
   if (auto* fault = std::get_if<DrawingFault>(&chosen)) {
     return RowProblem{quoted + "：" + fault->message.chinese,
@@ -164,6 +178,27 @@ std::variant<DrawnSection, RowProblem> ScheduleDrawings::operator()(const Drawin
     notes.english += (notes.english.empty() ? "" : "; ") + note.message.english;
   }
   return drawn;
+}
+
+const ScheduleDrawings::Read& ScheduleDrawings::read(const std::filesystem::path& path,
+                                                     std::string key,
+                                                     std::optional<double> mm_per_unit) {
+  if (const auto found = by_key_.find(key); found != by_key_.end()) {
+    kept_.splice(kept_.begin(), kept_, found->second);
+    return found->second->read;
+  }
+  Read read = drawing_loops(path, mm_per_unit);
+  const std::size_t bytes = bytes_of(read, key);
+  kept_.push_front({std::move(key), std::move(read), bytes});
+  by_key_.emplace(kept_.front().key, kept_.begin());
+  bytes_ += bytes;
+  // The least recently used go first, never the one just read.
+  while (bytes_ > budget_ && kept_.size() > 1) {
+    bytes_ -= kept_.back().bytes;
+    by_key_.erase(kept_.back().key);
+    kept_.pop_back();
+  }
+  return kept_.front().read;
 }
 
 }  // namespace kolbrant::cad

@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <map>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #include "cad/dxf_import.h"
@@ -55,22 +56,49 @@ std::variant<SectionGeometry, DrawingFault> chosen_section(const DxfLoops& loops
                                                            const LoopChoice& choice);
 
 // The reader a schedule gives its dxf rows (calc/schedule.h: DrawingReader):
-// files relative to `folder`, each read once however many rows name it and
+// files relative to `folder`, read once however many rows name it and
 // however they spell its path, backslashes taken as folders where the path
 // with them is none; a row's layer cell names the layer, its loop cell the
 // loop, counted from 1, and its units cell the units (mm, cm, dm, m) in
 // place of the drawing's own. The reader's notes of what was not read or
 // was assumed come with the section; those of what is no part of it (lines
 // that close no loop, pieces drawn twice, the names' code page) do not.
+//
+// The drawings read are kept, the most recently used first, as long as they
+// take no more than `kept_bytes` together; the one in use is kept whatever
+// it takes, so rows that name one drawing in turn read it once. A drawing
+// named again after more than that was read is read again.
 class ScheduleDrawings {
  public:
-  explicit ScheduleDrawings(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // Room for the loops of some sixty storey plans (160 columns and their bars,
+  // 260 kB of DXF: 0.55 MiB of loops) or thousands of single sections, so
+  // that rows going round a building's drawings storey by storey find them
+  // kept; yet little beside reading one large drawing (272 MiB for 100 MB),
+  // and the same for a schedule of any length.
+  static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+
+  explicit ScheduleDrawings(std::filesystem::path folder, std::size_t kept_bytes = kKeptBytes)
+      : folder_(std::move(folder)), budget_(kept_bytes) {}
   std::variant<DrawnSection, RowProblem> operator()(const DrawingRequest& request);
 
+  // About what the drawings kept take: their loops, notes and keys.
+  std::size_t kept_bytes() const { return bytes_; }
+
  private:
+  using Read = std::variant<DrawingLoops, DrawingFault>;
+  struct Kept {
+    std::string key;  // canonical path and the units given
+    Read read;
+    std::size_t bytes;
+  };
+  const Read& read(const std::filesystem::path& path, std::string key,
+                   std::optional<double> mm_per_unit);
+
   std::filesystem::path folder_;
-  // By canonical path and the units given.
-  std::map<std::string, std::variant<DrawingLoops, DrawingFault>> read_;
+  std::size_t budget_;
+  std::list<Kept> kept_;  // the most recently used first
+  std::unordered_map<std::string_view, std::list<Kept>::iterator> by_key_;  // into kept_'s keys
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace kolbrant::cad

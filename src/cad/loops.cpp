@@ -1,6 +1,7 @@
 #include "cad/loops.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -607,6 +608,115 @@ bool lies_inside(const DxfLoop& inner, const DxfLoop& outer, double gap) {
   });
 }
 
+// Which loops may hold which. Each loop's bounds are filed in a grid of
+// square cells whose side is the power of two at least as large as they are,
+// under the cell of their lower left corner; bounds that hold a box are as
+// large as it or larger, and their lower left corner lies in its own cell or
+// one or two cells below and left of it at their level. A box so finds every
+// loop that may hold it in at most nine cells a level, and loops that lie
+// apart are never compared: many loops side by side, or inside one outline,
+// cost in proportion to their number, not its square.
+class Holders {
+ public:
+  // The loops `which` names (positions in it are what the calls give).
+  Holders(const DxfLoops& loops, std::span<const std::size_t> which) {
+    for (std::uint32_t k = 0; k < which.size(); ++k) {
+      const DxfLoop& loop = loops.loops[which[k]];
+      if (std::isnan(loop.area)) continue;  // holds nothing
+      const std::optional<int> level = level_of(loop.bounds);
+      if (!level) {
+        everywhere_.push_back(k);
+        continue;
+      }
+      const double side = std::ldexp(1.0, *level);
+      levels_[*level - kMinLevel].push_back(
+          {cell(loop.bounds.min_v, side), cell(loop.bounds.min_u, side), loop.area, k});
+    }
+    for (std::vector<Entry>& level : levels_) std::ranges::sort(level, before);
+  }
+
+  // Calls `f(k)` for the position k of each loop larger than `inner` whose
+  // bounds may hold its bounds, until it returns true; whether one did.
+  template <class F>
+  bool any(const DxfLoop& inner, F f) const {
+    if (std::isnan(inner.area)) return false;  // nothing holds it
+    for (std::uint32_t k : everywhere_) {
+      if (f(k)) return true;
+    }
+    const std::optional<int> level = level_of(inner.bounds);
+    if (!level) {  // no finite box: every loop is asked
+      for (const std::vector<Entry>& entries : levels_) {
+        for (const Entry& e : entries) {
+          if (f(e.k)) return true;
+        }
+      }
+      return false;
+    }
+    const kolbrant::Bounds& box = inner.bounds;
+    for (int l = *level; l <= kMaxLevel; ++l) {
+      const std::vector<Entry>& entries = levels_[l - kMinLevel];
+      if (entries.empty()) continue;
+      const double side = std::ldexp(1.0, l);
+      const std::int64_t v_high = cell(box.min_v, side), u_high = cell(box.min_u, side);
+      const std::int64_t v_low = cell(box.max_v, side) - 2, u_low = cell(box.max_u, side) - 2;
+      for (std::int64_t v = std::min(v_low, v_high); v <= v_high; ++v) {
+        auto e = std::ranges::lower_bound(
+            entries, Entry{v, std::min(u_low, u_high), std::numeric_limits<double>::infinity(), 0},
+            before);
+        for (; e != entries.end() && e->v == v && e->u <= u_high; ++e) {
+          // Larger first within a cell: the rest cannot hold it.
+          if (!(e->area > inner.area)) {
+            const std::int64_t u = e->u;
+            while (e + 1 != entries.end() && (e + 1)->v == v && (e + 1)->u == u) ++e;
+            continue;
+          }
+          if (f(e->k)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  // Cells from 2^-20 mm, about a nanometre (a coordinate within
+  // kMaxCoordinate is then fewer than 2^62 cells from the origin), to 2^62 mm;
+  // bounds larger, or not finite, are offered to every box.
+  static constexpr int kMinLevel = -20, kMaxLevel = 62;
+
+  struct Entry {
+    std::int64_t v, u;  // the cell of the lower left corner
+    double area;
+    std::uint32_t k;
+  };
+  static bool before(const Entry& a, const Entry& b) {
+    if (a.v != b.v) return a.v < b.v;
+    if (a.u != b.u) return a.u < b.u;
+    if (a.area != b.area) return a.area > b.area;
+    return a.k < b.k;
+  }
+
+  // None for bounds that are no finite box.
+  static std::optional<int> level_of(const kolbrant::Bounds& b) {
+    const double size = std::max(b.width(), b.height());
+    if (!std::isfinite(b.min_u) || !std::isfinite(b.min_v) || !(b.min_u <= b.max_u) ||
+        !(b.min_v <= b.max_v) || !(size <= std::ldexp(1.0, kMaxLevel))) {
+      return std::nullopt;
+    }
+    if (size == 0) return kMinLevel;
+    int exponent = 0;
+    std::frexp(size, &exponent);  // size < 2^exponent
+    return std::max(exponent, kMinLevel);
+  }
+
+  static std::int64_t cell(double x, double side) {
+    constexpr double kLimit = 0x1p62;
+    return static_cast<std::int64_t>(std::clamp(std::floor(x / side), -kLimit, kLimit));
+  }
+
+  std::vector<std::uint32_t> everywhere_;
+  std::array<std::vector<Entry>, kMaxLevel - kMinLevel + 1> levels_;
+};
+
 }  // namespace
 
 DxfLoops find_loops(const DxfDrawing& drawing, const LoopOptions& options) {
@@ -745,8 +855,10 @@ std::vector<std::size_t> with_holes(const DxfLoops& loops, std::size_t outer) {
       candidates.push_back(i);
     }
   }
+  const Holders holders(loops, candidates);
   for (std::size_t i : candidates) {
-    const bool nested = std::ranges::any_of(candidates, [&](std::size_t j) {
+    const bool nested = holders.any(loops.loops[i], [&](std::size_t k) {
+      const std::size_t j = candidates[k];
       return j != i && lies_inside(loops.loops[i], loops.loops[j], -gap);
     });
     if (!nested) chosen.push_back(i);
@@ -771,19 +883,24 @@ std::variant<ImportedSection, DxfMessage> section_from_loops(const DxfLoops& loo
                       "the drawing has no loop " + std::to_string(picked.back() + 1) + " (it has " +
                           std::to_string(loops.loops.size()) + ")"};
   }
-  // Each loop's container among those chosen: the smallest that holds it;
-  // its depth how many hold it.
+  // Each loop's container among those chosen: the smallest that holds it
+  // (the first chosen of equal ones); its depth how many hold it.
   const std::size_t n = picked.size();
   std::vector<std::size_t> depth(n, 0), parent(n, n);
+  const Holders holders(loops, picked);
   for (std::size_t i = 0; i < n; ++i) {
     const DxfLoop& inner = loops.loops[picked[i]];
     const double gap = 1e-9 * std::max(inner.bounds.width(), inner.bounds.height());
-    for (std::size_t j = 0; j < n; ++j) {
+    holders.any(inner, [&](std::size_t j) {
       const DxfLoop& outer = loops.loops[picked[j]];
-      if (i == j || !lies_inside(inner, outer, -gap)) continue;
+      if (i == j || !lies_inside(inner, outer, -gap)) return false;
       ++depth[i];
-      if (parent[i] == n || outer.area < loops.loops[picked[parent[i]]].area) parent[i] = j;
-    }
+      if (parent[i] == n || outer.area < loops.loops[picked[parent[i]]].area ||
+          (outer.area == loops.loops[picked[parent[i]]].area && j < parent[i])) {
+        parent[i] = j;
+      }
+      return false;
+    });
   }
   kolbrant::Bounds bounds;
   for (std::size_t i = 0; i < n; ++i) {

@@ -1,10 +1,10 @@
 #include "cli/from_dxf.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cad/drawing_sections.h"
 #include "calc/exit_status.h"
@@ -23,18 +23,18 @@ int usage(std::ostream& err, const std::string& what) {
 }
 
 void list_loops(const cad::DxfLoops& loops, std::ostream& out) {
+  // Each loop's part in the preselection, looked up as the lines are written
+  // (a drawing may have as many holes as loops).
   const std::vector<std::size_t> chosen = cad::preselect(loops);
+  std::vector<const char*> part(loops.loops.size(), "");
+  for (std::size_t i : chosen) part[i] = i == chosen.front() ? "outline" : "hole";
   out << "loop\tlayer\tcorners\tarea\twidth\theight\tline\tcrosses\tpreselected\n";
   for (std::size_t i = 0; i < loops.loops.size(); ++i) {
     const cad::DxfLoop& l = loops.loops[i];
     out << i + 1 << '\t' << safe_text(l.layer) << '\t' << l.corners.size() << '\t'
         << write_number(l.area) << '\t' << write_number(l.bounds.width()) << '\t'
         << write_number(l.bounds.height()) << '\t' << l.line << '\t'
-        << (l.self_intersecting ? "yes" : "no") << '\t'
-        << (std::ranges::find(chosen, i) == chosen.end() ? ""
-            : i == chosen.front()                        ? "outline"
-                                                         : "hole")
-        << '\n';
+        << (l.self_intersecting ? "yes" : "no") << '\t' << part[i] << '\n';
   }
 }
 

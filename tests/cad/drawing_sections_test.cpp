@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -98,6 +100,74 @@ TEST_F(ScheduleDrawingsTest, TakesTheRowsUnitsAndBringsTheNotesThatConcernTheSec
   EXPECT_EQ(notes("bare.dxf").english.find("close no loop"), std::string::npos);
   EXPECT_NE(notes("bare.dxf").chinese, "");
   EXPECT_EQ(notes("line.dxf").english, "");
+}
+
+// Which rows read their drawing and which found it kept: before each row its
+// file is written anew, a square of a side no row had before, so a row's
+// area says whether it read the file (R) or took what an earlier row read (K).
+struct KeptCase {
+  const char* name;
+  std::size_t room;      // the budget, in drawings
+  const char* drawings;  // one letter a row, the drawing it names
+  const char* reads;     // R or K a row
+};
+
+class ScheduleDrawingsKept : public ScheduleDrawingsTest,
+                             public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(ScheduleDrawingsKept, ReadsAgainOnlyTheDrawingsLeastRecentlyUsedBeyondItsBudget) {
+  const KeptCase& c = GetParam();
+  // Every drawing takes the same: a square's loop, its notes and a key as long.
+  std::size_t each = 0;
+  {
+    ScheduleDrawings probe(folder_);
+    write_square(folder_ / "a.dxf", 100);
+    ASSERT_TRUE(std::holds_alternative<double>(area(probe, "a.dxf")));
+    each = probe.kept_bytes();
+  }
+  ScheduleDrawings drawings(folder_, c.room * each);
+  const std::string_view names = c.drawings;
+  ASSERT_EQ(names.size(), std::string_view(c.reads).size());
+  std::string reads;
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    const std::string file = std::string(1, names[row]) + ".dxf";
+    const int side = 200 + static_cast<int>(row);
+    write_square(folder_ / file, side);
+    const auto got = area(drawings, file);
+    ASSERT_TRUE(std::holds_alternative<double>(got)) << std::get<std::string>(got);
+    reads += std::get<double>(got) == double(side) * side ? 'R' : 'K';
+    EXPECT_LE(drawings.kept_bytes(), std::max(c.room, std::size_t{1}) * each) << "row " << row;
+  }
+  EXPECT_EQ(reads, c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScheduleDrawingsKept,
+    ::testing::Values(KeptCase{"OneDrawingInTurnWithNoRoom", 0, "aaa", "RKK"},
+                      KeptCase{"AnotherBetweenWithNoRoom", 0, "aba", "RRR"},
+                      KeptCase{"TwoInTurnWithRoomForTwo", 2, "abab", "RRKK"},
+                      KeptCase{"TheLeastRecentlyUsedGoesFirst", 2, "abacab", "RRKRKR"},
+                      KeptCase{"ThreeRoundWithRoomForTwo", 2, "abca", "RRRR"},
+                      KeptCase{"ThreeRoundWithRoomForThree", 3, "abcabc", "RRRKKK"}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// What a schedule naming many drawings keeps stays within the budget, the
+// reasons of files that cannot be read as well as drawings.
+TEST_F(ScheduleDrawingsTest, KeepsNoMoreThanItsBudgetWhateverTheRowsName) {
+  constexpr std::size_t kBudget = 4096;
+  ScheduleDrawings drawings(folder_, kBudget);
+  for (int k = 0; k < 200; ++k) {
+    const std::string file = "d" + std::to_string(k) + ".dxf";
+    write_square(folder_ / file, 100 + k);
+    ASSERT_EQ(area(drawings, file), (std::variant<double, std::string>((100.0 + k) * (100 + k))));
+    EXPECT_LE(drawings.kept_bytes(), kBudget) << file;
+    EXPECT_GT(drawings.kept_bytes(), 0u);
+  }
+  for (int k = 0; k < 200; ++k) {
+    ASSERT_TRUE(std::holds_alternative<std::string>(
+        area(drawings, "missing" + std::to_string(k) + ".dxf")));
+    EXPECT_LE(drawings.kept_bytes(), kBudget);
+  }
 }
 
 #ifndef _WIN32  // where a backslash is no folder separator

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/dxf_export.h"
@@ -374,6 +376,30 @@ std::vector<Drawn> drawings() {
        {10000, 400, 25, 25},
        {},
        {0, 1}},
+      {"IslandInAHoleAcrossTheOrigin",
+       dxf(square(-1000, -1000, 2000) + square(-10, -10, 20) + square(-5, -5, 10), mm),
+       {4e6, 400, 100},
+       {},
+       {0, 1}},
+      {"IslandsInHolesFarApartInSize",
+       dxf(square(0, 0, 1e6) + square(1000, 1000, 1e5) + square(2000, 2000, 1e4) +
+               square(500, 500, 1) + square(500.25, 500.25, 0.5),
+           mm),
+       {1e12, 1e10, 1e8, 1, 0.25},
+       {},
+       {0, 1, 3}},
+      {"HolesTouchingEachOtherButNotTheOutline",
+       dxf(square(0, 0, 300) + square(100, 100, 50) + square(150, 100, 50) + square(0, 0, 50), mm),
+       {90000, 2500, 2500, 2500},
+       {},
+       {0, 1, 2}},
+      {"HoleOfLinesSharingEndsWithAnIslandInIt",
+       dxf(square(-400, -400, 1000) + line(0, 0, 200, 0) + line(200, 0, 200, 200) +
+               line(200, 200, 0, 200) + line(0, 200, 0, 0) + square(50, 50, 100),
+           mm),
+       {1e6, 40000, 10000},
+       {},
+       {0, 1}},
       {"CoordinatesOutOfRange",
        dxf(square(1e300, 0, 1) + square(0, 0, 10), mm),
        {100},
@@ -602,6 +628,96 @@ TEST(DxfImport, ChosenLoopsNestAsPiecesHolesAndIslands) {
   EXPECT_NEAR(signed_area(outer.holes[0]), -0.04, 1e-15);
   EXPECT_NEAR(signed_area(section.geometry.polygons[1].outer), 0.01, 1e-15);
   EXPECT_EQ(section.geometry.polygons[1].outer.front(), (SectionPoint{0.1, 0.1}));
+}
+
+// Squares nested four deep, at random places and sizes from a millimetre to
+// a hundred metres on either side of the origin, each inside its parent or
+// apart from its siblings: a square's holes are its children and no deeper
+// one, and all chosen make one piece for each square at an even depth with
+// its children as holes.
+TEST(DxfImport, NestedSquaresAreHolesOrPiecesByHowDeepTheyLie) {
+  struct Placed {
+    double x, y, size;
+    std::size_t parent;  // none for the outermost
+    int depth;
+  };
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  std::mt19937 random(149);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<Placed> squares;
+  // Each square in a cell of its parent's k × k grid, clear of the cell's edges.
+  const auto fill = [&](auto& self, std::size_t parent, double x, double y, double side,
+                        int depth) -> void {
+    const int k = 1 + static_cast<int>(random() % 3);
+    const double cell = side / k;
+    for (int i = 0; i < k * k; ++i) {
+      if (unit(random) < 0.3) continue;
+      const double size = cell * (0.1 + 0.8 * unit(random));
+      const double room = cell - size - 0.02 * cell;
+      const double cx = x + (i % k) * cell + 0.01 * cell + room * unit(random);
+      const double cy = y + (i / k) * cell + 0.01 * cell + room * unit(random);
+      squares.push_back({cx, cy, size, parent, depth});
+      if (depth < 3) self(self, squares.size() - 1, cx, cy, size, depth + 1);
+    }
+  };
+  for (int i = 0; i < 6; ++i) {
+    const double size = std::pow(10.0, 5 * unit(random));
+    const double x = -3e5 + 2e5 * (i % 3) + (1e5 - size) * unit(random);
+    const double y = -2e5 + 2e5 * (i / 3) + (1e5 - size) * unit(random);
+    squares.push_back({x, y, size, kNone, 0});
+    fill(fill, squares.size() - 1, x, y, size, 1);
+  }
+  std::string entities;
+  for (const Placed& p : squares) entities += square(p.x, p.y, p.size);
+  const DxfLoops loops = loops_of(entities);
+  ASSERT_EQ(loops.loops.size(), squares.size());
+  // Each loop's square, by its lower left corner, which reads back exactly.
+  std::vector<std::size_t> loop_of(squares.size());
+  for (std::size_t i = 0; i < loops.loops.size(); ++i) {
+    const Bounds& b = loops.loops[i].bounds;
+    const auto found = std::ranges::find_if(
+        squares, [&](const Placed& p) { return p.x == b.min_u && p.y == b.min_v; });
+    ASSERT_NE(found, squares.end());
+    loop_of[static_cast<std::size_t>(found - squares.begin())] = i;
+  }
+  for (std::size_t s = 0; s < squares.size(); ++s) {
+    std::vector<std::size_t> expected;
+    for (std::size_t c = 0; c < squares.size(); ++c) {
+      if (squares[c].parent == s) expected.push_back(loop_of[c]);
+    }
+    std::ranges::sort(expected);
+    expected.insert(expected.begin(), loop_of[s]);
+    EXPECT_EQ(with_holes(loops, loop_of[s]), expected) << "square " << s;
+  }
+
+  std::vector<std::size_t> all(loops.loops.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  const auto made = section_from_loops(loops, all);
+  ASSERT_TRUE(std::holds_alternative<ImportedSection>(made));
+  const ImportedSection& section = std::get<ImportedSection>(made);
+  std::vector<std::pair<SectionPoint, std::size_t>> pieces, expected;
+  for (const Polygon& polygon : section.geometry.polygons) {
+    const Bounds b = [&] {
+      Bounds box;
+      box.add(polygon.outer);
+      return box;
+    }();
+    pieces.push_back({{b.min_u, b.min_v}, polygon.holes.size()});
+  }
+  for (std::size_t s = 0; s < squares.size(); ++s) {
+    if (squares[s].depth % 2 != 0) continue;
+    const std::size_t children = static_cast<std::size_t>(
+        std::ranges::count_if(squares, [&](const Placed& p) { return p.parent == s; }));
+    expected.push_back(
+        {{(squares[s].x - section.origin_mm.u) / 1000, (squares[s].y - section.origin_mm.v) / 1000},
+         children});
+  }
+  const auto by_place = [](const auto& a, const auto& b) {
+    return std::pair(a.first.u, a.first.v) < std::pair(b.first.u, b.first.v);
+  };
+  std::ranges::sort(pieces, by_place);
+  std::ranges::sort(expected, by_place);
+  EXPECT_EQ(pieces, expected);
 }
 
 TEST(DxfImport, NothingChosenOrALoopThatIsNotThereIsSaid) {
