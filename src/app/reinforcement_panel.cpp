@@ -27,8 +27,8 @@ const QColor kFails(0xb0, 0x00, 0x00);
 
 // A choice: what the item shows, and the text the core's reader takes.
 struct Choice {
-  const char* shown;
-  const char* read;
+  std::string_view shown;
+  std::string_view read;
 };
 
 constexpr Choice kStoreys[] = {{"底层", "ground"}, {"其余各层", "upper"}};
@@ -62,10 +62,32 @@ constexpr EntryDesign kEntries[] = {
 };
 constexpr int kNoteRow = 7;
 
-template <std::size_t Size>
-void add_choices(QComboBox* box, const Choice (&choices)[Size]) {
-  for (const Choice& c : choices)
-    box->addItem(QString::fromUtf8(c.shown), QString::fromUtf8(c.read));
+// A choice's items after its first (未给出), in their order.
+std::vector<Choice> items_of(RcKey key) {
+  std::vector<Choice> items;
+  const auto add = [&](const auto& choices) {
+    for (const Choice& c : choices) items.push_back(c);
+  };
+  switch (key) {
+    case RcKey::Concrete:
+      for (const ConcreteGrade& g : kConcreteGrades) items.push_back({g.name, g.name});
+      break;
+    case RcKey::Steel:
+      for (const SteelGrade& g : kSteelGrades) items.push_back({g.name, g.name});
+      break;
+    case RcKey::Storey:
+      add(kStoreys);
+      break;
+    case RcKey::SeismicGrade:
+      add(kSeismicGrades);
+      break;
+    case RcKey::System:
+      add(kSystems);
+      break;
+    default:
+      break;
+  }
+  return items;
 }
 
 QString number(double v) { return QString::number(v, 'g', 5); }
@@ -144,26 +166,7 @@ ReinforcementPanel::ReinforcementPanel(QWidget* parent) : QWidget(parent) {
     } else {
       entry.choice = new QComboBox(this);
       entry.choice->addItem(QStringLiteral("（未给出）"), QString());
-      switch (design.key) {
-        case RcKey::Concrete:
-          for (const ConcreteGrade& g : kConcreteGrades)
-            entry.choice->addItem(qs(g.name), qs(g.name));
-          break;
-        case RcKey::Steel:
-          for (const SteelGrade& g : kSteelGrades) entry.choice->addItem(qs(g.name), qs(g.name));
-          break;
-        case RcKey::Storey:
-          add_choices(entry.choice, kStoreys);
-          break;
-        case RcKey::SeismicGrade:
-          add_choices(entry.choice, kSeismicGrades);
-          break;
-        case RcKey::System:
-          add_choices(entry.choice, kSystems);
-          break;
-        default:
-          break;
-      }
+      for (const Choice& c : items_of(design.key)) entry.choice->addItem(qs(c.shown), qs(c.read));
       const std::size_t at = entries_.size();
       connect(entry.choice, &QComboBox::currentIndexChanged, this, [this, at] {
         if (setting_) return;
@@ -259,17 +262,16 @@ std::optional<int> chosen(RcKey key, const ReinforcementInput& in) {
   }
 }
 
-// The item of `box` whose text reads as `text` does, or -1.
-int item_reading_as(QComboBox* box, RcKey key, const std::string& text) {
+// The place in `items` of the item whose text reads as `text` does, or -1.
+int item_reading_as(std::span<const Choice> items, RcKey key, const std::string& text) {
   ReinforcementInput given;
   if (read_value(key, "", text, given)) return -1;
   const std::optional<int> wanted = chosen(key, given);
   if (!wanted) return -1;
-  for (int i = 1; i < box->count(); ++i) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     ReinforcementInput item;
-    if (!read_value(key, "", box->itemData(i).toString().toStdString(), item) &&
-        chosen(key, item) == wanted) {
-      return i;
+    if (!read_value(key, "", items[i].read, item) && chosen(key, item) == wanted) {
+      return static_cast<int>(i);
     }
   }
   return -1;
@@ -287,9 +289,9 @@ void ReinforcementPanel::set_texts(std::span<const std::pair<RcKey, std::string>
       continue;
     }
     const bool blank = QString::fromStdString(text).trimmed().isEmpty();
-    const int item = blank ? 0 : item_reading_as(e.choice, e.key, text);
-    e.choice->setCurrentIndex(std::max(item, 0));
-    e.unchosen = item < 0 ? QString::fromStdString(text) : QString();
+    const int item = blank ? -1 : item_reading_as(items_of(e.key), e.key, text);
+    e.choice->setCurrentIndex(item + 1);  // after 未给出
+    e.unchosen = !blank && item < 0 ? QString::fromStdString(text) : QString();
   }
   setting_ = false;
   evaluate();
@@ -307,13 +309,25 @@ void ReinforcementPanel::set_section(std::optional<SectionConcrete> concrete) {
 }
 
 std::vector<GivenInput> ReinforcementPanel::given() const {
+  std::vector<std::pair<RcKey, std::string>> texts;
+  for (const Entry& e : entries_) texts.emplace_back(e.key, text_of(e).toStdString());
+  return given_inputs(texts);
+}
+
+std::vector<GivenInput> given_inputs(std::span<const std::pair<RcKey, std::string>> texts) {
   std::vector<GivenInput> out;
-  for (const Entry& e : entries_) {
-    const QString text =
-        e.edit
-            ? e.edit->text().trimmed()
-            : (e.choice->currentData().toString().isEmpty() ? QString() : e.choice->currentText());
-    if (!text.isEmpty()) out.push_back({e.label, text});
+  for (const EntryDesign& design : kEntries) {
+    const auto given = std::ranges::find(texts, design.key, &std::pair<RcKey, std::string>::first);
+    if (given == texts.end()) continue;
+    QString text = QString::fromStdString(given->second).trimmed();
+    if (text.isEmpty()) continue;
+    if (!design.placeholder) {  // a choice shows its item's text, and none for a text it lacks
+      const std::vector<Choice> items = items_of(design.key);
+      const int item = item_reading_as(items, design.key, given->second);
+      if (item < 0) continue;
+      text = qs(items[static_cast<std::size_t>(item)].shown);
+    }
+    out.push_back({QString::fromUtf8(design.label), text});
   }
   return out;
 }

@@ -65,6 +65,13 @@ struct GivenInput {
   QString text;
 };
 
+// The inputs given, in the panel's order, as the panel shows them: its label
+// with the text typed, or the item a choice shows for the text ("C30" for
+// "c30", "底层" for "ground"); blank texts, and texts no item of a choice reads
+// as, are left out. What the sheet prints for the panel and for
+// kolbrant --report's keys.
+std::vector<GivenInput> given_inputs(std::span<const std::pair<RcKey, std::string>> texts);
+
 // 配筋与荷载: the reinforcement and load inputs of the details window's section,
 // read by the core's reader, and what the core makes of them: the bars, As, ρ,
 // μN, l0/i, φ, Nu and N/Nu with the findings. A field left empty is not given

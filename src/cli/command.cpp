@@ -1,7 +1,6 @@
 #include "cli/command.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "calc/polygon.h"
 #include "calc/safe_text.h"
 #include "calc/schedule.h"
+#include "calc/section_arguments.h"
 #include "calc/typed_inputs.h"
 #include "cli/batch.h"
 #include "cli/dxf_export.h"
@@ -66,84 +66,6 @@ struct Modes {
   std::optional<std::string_view> dxf, from_dxf;
 };
 
-// A section's arguments sorted by what reads them.
-struct SortedArguments {
-  std::vector<std::string_view> section;  // the template's fields, a polygon's rings, a drawing's
-  std::vector<RcPair> reinforcement;
-  std::vector<LoadPair> loads;
-  int angles = 72, points = 40;
-};
-
-constexpr std::string_view kReinforcementKeys =
-    "concrete steel bars as N l0 H storey seismic_grade system muN_limit fyc";
-
-// Whether a key belongs to the section itself: a template's field (the reader
-// then says which of them the shape has), a polygon's outline and holes, a
-// drawing's layer, loop and units.
-bool names_section_key(std::string_view key, bool polygon, bool drawing) {
-  if (drawing) {
-    return same_ignoring_case(key, "layer") || same_ignoring_case(key, "loop") ||
-           same_ignoring_case(key, "units");
-  }
-  if (polygon) return same_ignoring_case(key, "outline") || same_ignoring_case(key, "hole");
-  return input_named(key).has_value();
-}
-
-// A count of --interaction: a whole number from `least` to `most`.
-std::optional<int> count_of(std::string_view text, int least, int most) {
-  int n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc{} || end != text.data() + text.size() || n < least || n > most) {
-    return std::nullopt;
-  }
-  return n;
-}
-
-std::variant<SortedArguments, std::string> sorted(std::span<const std::string_view> arguments,
-                                                  bool polygon, bool drawing, const Modes& modes) {
-  SortedArguments out;
-  for (std::string_view arg : arguments) {
-    const auto split = split_field_text(arg);
-    if (const auto* what = std::get_if<std::string>(&split)) return *what;
-    const auto [key, text] = std::get<FieldText>(split);
-    if (names_section_key(key, polygon, drawing)) {
-      out.section.push_back(arg);
-    } else if (modes.capacity && load_key_named(key)) {
-      out.loads.push_back({key, text});
-    } else if (modes.interaction && (key == "angles" || key == "points")) {
-      // A path of planes has its two ends at least.
-      const bool angles = key == "angles";
-      const int least = angles ? 1 : 2;
-      const int most = angles ? CapacitySection::kMaxDirections : CapacitySection::kMaxPoints;
-      const auto n = count_of(text, least, most);
-      if (!n) {
-        return std::string(key) + " must be a whole number from " + std::to_string(least) + " to " +
-               std::to_string(most) + ", got " + safe_text(text);
-      }
-      (angles ? out.angles : out.points) = *n;
-    } else if (const RcKeyLookup rc = rc_key_named(key); rc.key || rc.wrong_unit) {
-      out.reinforcement.push_back({key, text});
-    } else if (load_key_named(key)) {
-      return safe_text(key) + " is a load: loads are checked with --capacity";
-    } else if (drawing || polygon) {
-      return "unknown field " + safe_text(key) +
-             (drawing ? " for --from-dxf; fields: layer loop units; "
-                      : " for shape polygon; fields: outline hole; ") +
-             "reinforcement: " + std::string(kReinforcementKeys);
-    } else {
-      out.section.push_back(arg);  // the template's reader names the fields it has
-    }
-  }
-  if (modes.capacity && out.loads.empty()) {
-    return std::string("--capacity needs a load: N=… Mx=… My=… (kN, kN·m)");
-  }
-  if (static_cast<long>(out.angles) * out.points > CapacitySection::kMaxPlanes) {
-    return "angles × points must be at most " + std::to_string(CapacitySection::kMaxPlanes) +
-           " planes, got " + std::to_string(out.angles) + " × " + std::to_string(out.points);
-  }
-  return out;
-}
-
 // A section computed, whichever way it was given.
 struct Computed {
   const Shape* shape = nullptr;  // a template's, with its fields and evaluation
@@ -179,25 +101,26 @@ int run_one(std::span<const std::string_view> operands, const Modes& modes, Cons
     return usage_error(console.err,
                        "--trace lists the windows' own calculation, which a polygon has not");
   }
-  auto sorted_arguments = sorted(drawing ? operands : operands.subspan(1), polygon, drawing, modes);
+  const SectionKind kind = drawing   ? SectionKind::Drawing
+                           : polygon ? SectionKind::Polygon
+                                     : SectionKind::Template;
+  auto sorted_arguments =
+      sort_section_arguments(drawing ? operands : operands.subspan(1), kind,
+                             {modes.capacity ? LoadKeys::All : LoadKeys::None, modes.interaction});
   if (const auto* what = std::get_if<std::string>(&sorted_arguments)) {
     return usage_error(console.err, *what);
   }
-  SortedArguments& args = std::get<SortedArguments>(sorted_arguments);
-  const bool reinforced = !args.reinforcement.empty() || modes.capacity || modes.interaction;
+  SectionArguments& args = std::get<SectionArguments>(sorted_arguments);
+  if (modes.capacity && args.loads.empty()) {
+    return usage_error(console.err, "--capacity needs a load: N=… Mx=… My=… (kN, kN·m)");
+  }
+  const bool reinforced = args.reinforced() || modes.capacity || modes.interaction;
   if (modes.trace && reinforced) {
     return usage_error(console.err, "--trace takes no reinforcement or load");
   }
-  ReadReinforcement rc = read_reinforcement(args.reinforcement);
-  if (!rc.problems.empty()) return usage_error(console.err, rc.problems.front().english);
-  std::vector<Load> loads;
-  if (modes.capacity) {
-    auto read = read_loads(args.loads);
-    if (const auto* problem = std::get_if<LoadProblem>(&read)) {
-      return usage_error(console.err, problem->english);
-    }
-    loads = std::get<std::vector<Load>>(std::move(read));
-  }
+  auto read = read_reinforcement_and_loads(args);
+  if (const auto* what = std::get_if<std::string>(&read)) return usage_error(console.err, *what);
+  const auto& [rc_input, loads] = std::get<ReinforcementAndLoads>(read);
 
   Computed c;
   if (drawing) {
@@ -222,7 +145,7 @@ int run_one(std::span<const std::string_view> operands, const Modes& modes, Cons
 
   const std::optional<SectionConcrete> concrete = reinforced ? c.concrete() : std::nullopt;
   ReinforcedSection with_bars;
-  if (concrete) with_bars = reinforce(*concrete, rc.input);
+  if (concrete) with_bars = reinforce(*concrete, rc_input);
   if (modes.dxf) {
     if (concrete && with_bars.reinforcement.refused) {
       console.err << "kolbrant-calc: " << english_text(*with_bars.reinforcement.refused)
@@ -242,8 +165,8 @@ int run_one(std::span<const std::string_view> operands, const Modes& modes, Cons
       return kExitFailure;
     }
     return modes.capacity
-               ? run_capacity(with_bars, *concrete, rc.input, loads, console.out, console.err)
-               : run_interaction(with_bars, *concrete, rc.input, args.angles, args.points,
+               ? run_capacity(with_bars, *concrete, rc_input, loads, console.out, console.err)
+               : run_interaction(with_bars, *concrete, rc_input, args.angles, args.points,
                                  console.out, console.err);
   }
   const int status = print_section(c, console.out, console.err);

@@ -23,6 +23,7 @@
 #include "app/details_window.h"
 #include "app/fonts.h"
 #include "app/load_table_model.h"
+#include "app/qs.h"
 #include "app/reinforcement_panel.h"
 #include "app/reinforcement_tabs.h"
 #include "app/section_sheet.h"
@@ -135,6 +136,73 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
   EXPECT_TRUE(d->section()->millimetres.bars.empty());
   EXPECT_FALSE(d->reinforcement()->sheet());
   EXPECT_TRUE(d->sheet_pages().empty());
+}
+
+// kolbrant --report with reinforcement and loads prints the pages the
+// details window prints when its tabs hold the same inputs: the words of
+// every page alike, the dates aside (the two are written a moment apart).
+TEST_F(Gui, TheReportPrintsTheSheetTheDetailsWindowPrintsForTheSameInputs) {
+  struct Case {
+    const char* button;
+    const Shape* shape;
+    std::vector<std::pair<RcKey, std::string>> panel;
+    std::vector<std::array<std::string, 3>> loads;
+    QStringList keys;  // the report's, after the shape
+  };
+  const Case cases[] = {
+      {"L",
+       &kLShape,
+       {{RcKey::Concrete, "C30"},
+        {RcKey::Steel, "HRB400"},
+        {RcKey::Bars, "12C20"},
+        {RcKey::Cover, "40"},
+        {RcKey::N, "2500"},
+        {RcKey::L0, "3600"}},
+       {},
+       {"concrete=C30", "steel=HRB400", "bars=12C20", "as=40", "N=2500", "l0=3600"}},
+      // With loads the first load's N, a compression, is the panel's N too.
+      {"Z",
+       &kZShape,
+       {{RcKey::Concrete, "c35"},
+        {RcKey::Steel, "HRB400"},
+        {RcKey::Bars, "14C20"},
+        {RcKey::H, "3000"},
+        {RcKey::Storey, "ground"},
+        {RcKey::N, "2500"}},
+       {{"2500", "180", "-60"}, {"900", "250", "0"}},
+       {"混凝土=c35", "steel=HRB400", "纵筋=14C20", "H=3000", "storey=底层", "N=2500", "Mx=180",
+        "My=-60", "N=900", "Mx=250"}},
+  };
+  QTemporaryDir dir;
+  const auto pages = [](const QString& path) {
+    QStringList pages = pdf_pages(path);
+    for (QString& page : pages) page.replace(QRegularExpression("\\d{4}-\\d{2}-\\d{2}"), "日期");
+    return pages;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    click(&main, c.button);
+    CalculatorWindow* w = main.calculator(*c.shape);
+    click(w, "计算");
+    click(w, "详细");
+    DetailsWindow* d = w->details();
+    d->reinforcement()->set_row(c.panel, c.loads);
+    ASSERT_TRUE(d->reinforcement()->sheet());
+    const QString window_pdf = dir.filePath(QStringLiteral("window-%1.pdf").arg(c.button));
+    ASSERT_EQ(
+        write_pdf(window_pdf, Sheet{*d->section(), QDate::currentDate(), d->sheet_pages(), {}}),
+        QString());
+
+    const QString report_pdf = dir.filePath(QStringLiteral("report-%1.pdf").arg(c.button));
+    QProcess report;
+    report.start(KOLBRANT_PROGRAM, QStringList{"--report", report_pdf, qs(c.shape->name)} + c.keys);
+    ASSERT_TRUE(report.waitForFinished(60000));
+    ASSERT_EQ(report.exitCode(), 0) << report.readAllStandardError().toStdString();
+
+    const QStringList window_pages = pages(window_pdf);
+    EXPECT_EQ(window_pages.size(), 2);
+    EXPECT_EQ(pages(report_pdf), window_pages);
+  }
 }
 
 // The tabs built when first opened are wider than the table: the window

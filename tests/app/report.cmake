@@ -112,3 +112,79 @@ file(GLOB left "${work}/no such folder/*")
 if(left)
   message(FATAL_ERROR "a failed write left ${left}")
 endif()
+
+# Reinforcement and loads, read as kolbrant-calc reads them: a table of cases,
+# one a line: the name of its file, the exit status, the pages of the sheet
+# written ("none" for no file), what standard error must hold ("" for
+# nothing at all) and the arguments after the file. Without those keys the
+# sheet keeps its one page.
+set(corner_l "0,0 600,0 600,180 180,180 180,600 0,600")
+set(bar_list "90,90,25\;510,90,25\;90,510,25")
+function(report_case name status pages err_needle)
+  file(REMOVE "${work}/${name}.pdf")
+  execute_process(COMMAND "${KOLBRANT}" --report "${work}/${name}.pdf" ${ARGN}
+                  RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT got EQUAL status)
+    message(FATAL_ERROR "${name}: exit status ${got}, expected ${status}\n${err}")
+  endif()
+  if(err_needle STREQUAL "")
+    if(NOT err STREQUAL "")
+      message(FATAL_ERROR "${name}: wrote on standard error:\n${err}")
+    endif()
+  else()
+    expect_in("${err}" "${name}'s message" "${err_needle}")
+  endif()
+  if(pages STREQUAL "none")
+    if(EXISTS "${work}/${name}.pdf")
+      message(FATAL_ERROR "${name}: a refused report left a file")
+    endif()
+    return()
+  endif()
+  execute_process(COMMAND "${PDFINFO}" "${work}/${name}.pdf" OUTPUT_VARIABLE info
+                  RESULT_VARIABLE got)
+  if(NOT got EQUAL 0 OR NOT info MATCHES "\nPages: +([0-9]+)\n")
+    message(FATAL_ERROR "${name}: pdfinfo could not read the sheet\n${info}")
+  endif()
+  if(NOT CMAKE_MATCH_1 EQUAL pages)
+    message(FATAL_ERROR "${name}: ${CMAKE_MATCH_1} pages, expected ${pages}")
+  endif()
+  # No two words printed over each other, on any page.
+  execute_process(COMMAND "${PDFTOTEXT}" -bbox "${work}/${name}.pdf" "${work}/${name}.html")
+  execute_process(COMMAND "${PYTHON3}" "${CHECK_WORDS}" INPUT_FILE "${work}/${name}.html"
+                  RESULT_VARIABLE got OUTPUT_VARIABLE overlaps)
+  if(NOT got EQUAL 0)
+    message(FATAL_ERROR "${name}: words overlap:\n${overlaps}")
+  endif()
+endfunction()
+
+report_case(plain-l 0 1 "" L TL1=800)
+report_case(plain-polygon 0 1 "" polygon "outline=${corner_l}")
+report_case(axial 0 2 "" L concrete=C30 steel=HRB400 bars=12C20 as=40 N=2500 l0=3600)
+report_case(axial-force-alone 0 2 "" T N=2500)
+report_case(chinese-keys 0 2 "" cross 混凝土=C35 钢筋=HRB500 纵筋=16Φ18 层高=3000 楼层=底层 fyc=400)
+report_case(bar-list 0 2 "" L concrete=C30 steel=HRB400 "bars=${bar_list}")
+report_case(loads 0 2 "" Z concrete=C30 steel=HRB400 bars=14C20 l0=3600 N=2500 Mx=180 My=-60
+            N=900 Mx=250)
+report_case(polygon-bars 0 2 "" polygon "outline=${corner_l}" concrete=C30 steel=HRB400 bars=8C18
+            N=1500 Mx=60)
+report_case(bars-unread 1 none "bars: \"12Q20\"" L concrete=C30 bars=12Q20)
+report_case(bar-list-unread 1 none "bars: " L "bars=90,90,25\;abc")
+report_case(grade-unknown 1 none "concrete: \"C33\"" L concrete=C33)
+report_case(cover-negative 1 none "as: " L bars=12C20 as=-5)
+report_case(force-unread 1 none "N: \"abc\"" L concrete=C30 steel=HRB400 N=abc Mx=5)
+report_case(moment-unread 1 none "Mx: \"abc\"" L concrete=C30 steel=HRB400 Mx=abc)
+report_case(load-numbered 1 none "Mx2" L concrete=C30 steel=HRB400 N=100 Mx2=5)
+report_case(length-twice 1 none "l0 or H" L l0=3600 H=3000)
+report_case(polygon-key 1 none "unknown field foo for shape polygon" polygon "outline=${corner_l}" foo=1)
+report_case(bars-too-many 3 none "bars: 400 bars of 40 mm do not fit" L concrete=C30 bars=400C40)
+report_case(bar-outside 3 none "lies outside the concrete" L concrete=C30 "bars=9000,90,25")
+report_case(loads-no-grade 3 none "the capacity needs the concrete grade" L bars=12C20 N=100 Mx=10)
+report_case(flawed 3 none "no reinforcement results" L TL1=100 concrete=C30 bars=12C20)
+# A load that does not hold is the sheet's to show: written, and status 3.
+report_case(overloaded 3 2 "load 1 does not hold" L concrete=C30 steel=HRB400 bars=12C20 N=5000
+            Mx=900 My=900)
+# The PDF that cannot be written, the reinforcement's page or not.
+report_case(no-folder/z 4 none "cannot write" L concrete=C30 steel=HRB400 bars=12C20)
+file(WRITE "${work}/plain-file" "")
+report_case(plain-file/z 4 none "Not a directory" Z concrete=C30 steel=HRB400 bars=14C20 N=900
+            Mx=250)
