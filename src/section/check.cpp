@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "section/predicates.h"
@@ -313,13 +316,30 @@ std::variant<SectionGeometry, GeometryProblem> checked(const SectionGeometry& ge
         return problem(GeometryFault::HoleOutside, rings[h].name, {}, several);
       }
     }
-    for (std::size_t h = outer + 1; h < end; ++h) {
-      for (std::size_t k = h + 1; k < end; ++k) {
+    // A hole inside another has its box inside the other's: only holes whose
+    // boxes overlap are tried, swept along u, so that a drawing of thousands
+    // of holes is not tried pair by pair. The first pair in order is named.
+    std::optional<std::pair<std::size_t, std::size_t>> nested;
+    std::vector<std::size_t> order(end - outer - 1);
+    std::iota(order.begin(), order.end(), outer + 1);
+    std::ranges::sort(order, {}, [&](std::size_t h) { return boxes[h].min_u; });
+    std::vector<std::size_t> active;
+    for (const std::size_t i : order) {
+      std::erase_if(active, [&](std::size_t j) { return boxes[j].max_u < boxes[i].min_u; });
+      for (const std::size_t j : active) {
+        if (boxes[j].max_v < boxes[i].min_v || boxes[i].max_v < boxes[j].min_v) continue;
+        const auto [h, k] = std::minmax(i, j);
+        if (nested && std::pair(h, k) >= *nested) continue;
         if (inside_ring(rings[k].corners, boxes[k], rings[h].corners[0]) ||
             inside_ring(rings[h].corners, boxes[h], rings[k].corners[0])) {
-          return problem(GeometryFault::HolesOverlap, rings[h].name, rings[k].name, several);
+          nested = std::pair(h, k);
         }
       }
+      active.push_back(i);
+    }
+    if (nested) {
+      return problem(GeometryFault::HolesOverlap, rings[nested->first].name,
+                     rings[nested->second].name, several);
     }
   }
   // One polygon in the concrete of another: inside its outer ring and in none

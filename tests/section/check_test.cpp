@@ -96,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"HoleInAHole", one(square(0, 0, 10, {hole(1, 1, 8), hole(3, 3, 2)})),
                 GeometryFault::HolesOverlap, "hole 1 and hole 2 overlap or touch",
                 "孔 1与孔 2相互重叠或接触"},
+        // Two holes in holes, the later pair found first along u: the first pair is named.
+        Refusal{"TheFirstOfTwoNestedPairs",
+                one(square(0, 0, 100,
+                           {hole(1, 1, 2), hole(50, 50, 20), hole(10, 10, 20), hole(55, 55, 5),
+                            hole(12, 12, 5)})),
+                GeometryFault::HolesOverlap, "hole 2 and hole 4 overlap or touch",
+                "孔 2与孔 4相互重叠或接触"},
         Refusal{"HolesTouchingAtACorner", one(square(0, 0, 10, {hole(1, 1, 2), hole(3, 3, 2)})),
                 GeometryFault::HolesOverlap, "hole 1 and hole 2 overlap or touch",
                 "孔 1与孔 2相互重叠或接触"},
