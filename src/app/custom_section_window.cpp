@@ -659,24 +659,14 @@ void CustomSectionWindow::take_chosen_loops() {
             .arg(section.geometry.polygons.size()));
     return;
   }
-  // A loop inside an odd number of the others chosen is a hole; the corners
-  // from the lower left corner of the outline, as the tables take them.
-  std::vector<CornerTexts> rings(1);
-  for (std::size_t k : chosen) {
-    const Ring& ring = loops.loops[k].corners;
-    std::size_t around = 0;
-    for (std::size_t other : chosen) {
-      if (other != k && kolbrant::inside(loops.loops[other].corners, ring.front())) ++around;
-    }
-    CornerTexts texts;
-    for (SectionPoint p : ring) {
+  // The outline, then its holes, as the loops were drawn; the corners from
+  // the lower left corner of the outline, as the tables take them.
+  std::vector<CornerTexts> rings;
+  for (std::size_t k : section.loops.front()) {
+    CornerTexts& texts = rings.emplace_back();
+    for (SectionPoint p : loops.loops[k].corners) {
       texts.push_back(
           {corner_text(p.u - section.origin_mm.u), corner_text(p.v - section.origin_mm.v)});
-    }
-    if (around % 2 == 0) {
-      rings[0] = std::move(texts);
-    } else {
-      rings.push_back(std::move(texts));
     }
   }
   corners_->replace_rings(rings, QStringLiteral("选用闭合环"));

@@ -906,7 +906,7 @@ std::variant<ImportedSection, DxfMessage> section_from_loops(const DxfLoops& loo
   for (std::size_t i = 0; i < n; ++i) {
     if (depth[i] % 2 == 0) bounds.add(loops.loops[picked[i]].corners);
   }
-  ImportedSection section{{}, {bounds.min_u, bounds.min_v}};
+  ImportedSection section{{}, {bounds.min_u, bounds.min_v}, {}};
   auto metres = [&](const Ring& ring, bool reversed) {
     Ring out;
     out.reserve(ring.size());
@@ -927,9 +927,11 @@ std::variant<ImportedSection, DxfMessage> section_from_loops(const DxfLoops& loo
     const Ring& corners = loops.loops[picked[i]].corners;
     if (depth[i] % 2 == 1 && parent[i] < n && polygon_of[parent[i]] < n) {
       section.geometry.polygons[polygon_of[parent[i]]].holes.push_back(metres(corners, true));
+      section.loops[polygon_of[parent[i]]].push_back(picked[i]);
     } else {
       polygon_of[i] = section.geometry.polygons.size();
       section.geometry.polygons.push_back({metres(corners, false), {}});
+      section.loops.push_back({picked[i]});
     }
   }
   return section;

@@ -70,6 +70,9 @@ std::vector<std::size_t> preselect(const DxfLoops& loops);
 struct ImportedSection {
   SectionGeometry geometry;
   SectionPoint origin_mm;
+  // The loops each polygon of the geometry was made of: its outline's, then
+  // its holes', as indices into the loops.
+  std::vector<std::vector<std::size_t>> loops;
 };
 std::variant<ImportedSection, DxfMessage> section_from_loops(const DxfLoops& loops,
                                                              std::span<const std::size_t> chosen);

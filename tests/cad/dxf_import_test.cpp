@@ -628,6 +628,8 @@ TEST(DxfImport, ChosenLoopsNestAsPiecesHolesAndIslands) {
   EXPECT_NEAR(signed_area(outer.holes[0]), -0.04, 1e-15);
   EXPECT_NEAR(signed_area(section.geometry.polygons[1].outer), 0.01, 1e-15);
   EXPECT_EQ(section.geometry.polygons[1].outer.front(), (SectionPoint{0.1, 0.1}));
+  // Which loops made each piece: its outline's, then its holes'.
+  EXPECT_EQ(section.loops, (std::vector<std::vector<std::size_t>>{{0, 1}, {2}}));
 }
 
 // Squares nested four deep, at random places and sizes from a millimetre to
