@@ -220,7 +220,7 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
       y += height + 3 * mm;
     }
   } else {
-    text_block(QStringLiteral("荷载：未给出（在“承载力”中输入 N、Mx、My）。"), song_latin(9), 1.5);
+    text_block(QStringLiteral("荷载：未给出，未验算正截面承载力。"), song_latin(9), 1.5);
   }
 
   text_block(QStringLiteral("计算方法"), song_latin(11, true), 0.5);
