@@ -19,8 +19,6 @@ const QColor kGrid(0xe4, 0xe4, 0xe4);
 const QColor kLoad(0x20, 0x70, 0x20);
 const QColor kGoverning(0xc0, 0x20, 0x20);
 
-QString value(double v) { return QString::number(v, 'g', 4); }
-
 // The box around points; QRectF's own union drops a box of no size.
 struct Extent {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the origin is always shown
@@ -92,7 +90,7 @@ void paint_axes(QPainter& p, const Frame& f, const QString& x_name, const QStrin
     p.setPen(QPen(kGrid, 0.6 * f.unit));
     p.drawLine(QPointF(dx, f.plot.top()), QPointF(dx, f.plot.bottom()));
     p.setPen(kAxes);
-    const QString label = value(std::abs(x) < sx / 1e6 ? 0 : x);
+    const QString label = plot_number(std::abs(x) < sx / 1e6 ? 0 : x);
     p.drawText(QRectF(dx - 40 * f.unit, f.plot.bottom() + 2 * f.unit, 80 * f.unit, fm.height()),
                Qt::AlignHCenter | Qt::AlignTop, label);
   }
@@ -101,7 +99,7 @@ void paint_axes(QPainter& p, const Frame& f, const QString& x_name, const QStrin
     p.setPen(QPen(kGrid, 0.6 * f.unit));
     p.drawLine(QPointF(f.plot.left(), dy), QPointF(f.plot.right(), dy));
     p.setPen(kAxes);
-    const QString label = value(std::abs(y) < sy / 1e6 ? 0 : y);
+    const QString label = plot_number(std::abs(y) < sy / 1e6 ? 0 : y);
     p.drawText(QRectF(f.plot.left() - 84 * f.unit, dy - fm.height() / 2, 80 * f.unit, fm.height()),
                Qt::AlignRight | Qt::AlignVCenter, label);
   }
@@ -185,7 +183,7 @@ QString load_text(const CapacityCheck& check, std::size_t k) {
   return QStringLiteral("荷载 %1%2：N = %3 kN，Mx = %4 kN·m，My = %5 kN·m，比值 %6")
       .arg(k + 1)
       .arg(k == check.governing ? QStringLiteral("（控制）") : QString())
-      .arg(value(v.load.N), value(v.load.Mx), value(v.load.My),
+      .arg(plot_number(v.load.N), plot_number(v.load.Mx), plot_number(v.load.My),
            std::isfinite(v.ratio) ? QString::number(v.ratio, 'f', 3) : QStringLiteral("∞"));
 }
 
@@ -210,7 +208,7 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
   plot.to_device = fr.t;
   plot.frame = fr.plot;
   paint_axes(p, fr, QStringLiteral("My（kN·m）"), QStringLiteral("Mx（kN·m）"),
-             QStringLiteral("N = %1 kN 处的 Mx–My 承载力曲线").arg(value(pic.N)));
+             QStringLiteral("N = %1 kN 处的 Mx–My 承载力曲线").arg(plot_number(pic.N)));
   p.setClipRect(fr.plot.adjusted(-1, -1, 1, 1));
   if (contour.size() >= 3) {
     QPainterPath path;
@@ -224,13 +222,19 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
       plot.marks.push_back({PlotMark::Curve,
                             fr.t.map(QPointF(c.point.forces.My, c.point.forces.Mx)),
                             QStringLiteral("Mx = %1 kN·m，My = %2 kN·m（中和轴方向 α = %3°）")
-                                .arg(value(c.point.forces.Mx), value(c.point.forces.My),
+                                .arg(plot_number(c.point.forces.Mx), plot_number(c.point.forces.My),
                                      QString::number(c.point.plane.alpha, 'f', 1))});
     }
   } else {
+    // At the top of the frame, in the room kept there for the marks, on white:
+    // across the middle it lay on a grid line, and beside the loads' marks.
+    const QString note = QStringLiteral("N 不在纯拉与纯压承载力之间：此处无承载力曲线");
+    const QRectF room = fr.plot.adjusted(3 * fr.unit, 2 * fr.unit, -3 * fr.unit, 0);
+    const QRectF at =
+        p.boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
+    p.fillRect(at.adjusted(-fr.unit, 0, fr.unit, 0), Qt::white);
     p.setPen(kAxes);
-    p.drawText(fr.plot, Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("N 不在纯拉与纯压承载力之间：此处无承载力曲线"));
+    p.drawText(at, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
   }
   // The governing load's ray to the contour: Mu along its moment.
   if (!f.check.loads.empty()) {
@@ -252,6 +256,10 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
   plot.marks.insert(plot.marks.end(), loads.begin(), loads.end());
   p.restore();
   return plot;
+}
+
+QString plot_number(double v) {
+  return std::abs(v) >= 1000 ? QString::number(v, 'f', 0) : QString::number(v, 'g', 4);
 }
 
 Plot paint_meridian(QPainter& p, const QRectF& area, const CapacityFigures& f) {
@@ -288,7 +296,7 @@ Plot paint_meridian(QPainter& p, const QRectF& area, const CapacityFigures& f) {
     for (const QPointF& c : curve) {
       plot.marks.push_back(
           {PlotMark::Curve, fr.t.map(c),
-           QStringLiteral("N = %1 kN，Mu = %2 kN·m").arg(value(c.y()), value(c.x()))});
+           QStringLiteral("N = %1 kN，Mu = %2 kN·m").arg(plot_number(c.y()), plot_number(c.x()))});
     }
   }
   if (!f.check.loads.empty()) {

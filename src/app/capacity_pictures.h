@@ -40,6 +40,11 @@ struct Plot {
   std::vector<PlotMark> marks;
 };
 
+// A value as the pictures write it (ticks, titles, tooltips): four digits,
+// whole numbers from a thousand on, never in exponent form ("1e+04" for the
+// tick 10000).
+QString plot_number(double v);
+
 // The Mx–My contour at the governing load's N, My to the right and Mx upwards
 // at one scale (a moment's direction is the angle of (My, Mx) from the
 // right), every load marked at its (My, Mx), the governing one filled and with

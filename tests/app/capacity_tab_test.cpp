@@ -219,6 +219,15 @@ TEST_F(Tab, EveryLoadsNumberStandsInsideTheFrameClearOfTheOtherMarks) {
   }
 }
 
+// The pictures' ticks, titles and tooltips: a tick of 10000 kN was "1e+04".
+TEST(PlotNumber, HasFourDigitsWholeFromAThousandAndNoExponent) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},         {0.5, "0.5"},       {257.43, "257.4"},  {-1357.2, "-1357"},
+      {10000, "10000"}, {12345.6, "12346"}, {-25000, "-25000"}, {0.012345, "0.01235"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(plot_number(v), QString::fromUtf8(text)) << v;
+}
+
 TEST_F(Tab, AWrongLoadOrNoSectionShowsWhyAndNoPicture) {
   tab.model()->set_text(0, 0, "1500");
   tab.model()->set_text(0, 1, "x");
