@@ -77,11 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return cell.find("cells, the header has") != std::string::npos;
     });
   };
+  const auto blank = [](const std::vector<std::string>& row) {
+    return std::ranges::all_of(row, &std::string::empty);
+  };
   for (const auto& row : rows) {
-    // A row with cells beyond its header fails, and keeps them after its results.
-    require(
-        row.size() == rows.front().size() || (row.size() > rows.front().size() && too_wide(row)),
-        "every row as wide as the header, or failed with its cells beyond it", out.str());
+    // A row with cells beyond its header fails, or is blank, and keeps them
+    // after its results.
+    require(row.size() == rows.front().size() ||
+                (row.size() > rows.front().size() && (too_wide(row) || blank(row))),
+            "every row as wide as the header, or failed or blank with its cells beyond it",
+            out.str());
   }
 
   // Written as UTF-8 with its mark: the cells are the text decoded.
