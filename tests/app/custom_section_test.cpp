@@ -185,11 +185,7 @@ struct Window : testing::Gui {
   }
 
   QString file(const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
+    return testing::write_file(dir, name, bytes);
   }
 
   void type_outline(const QString& text) { window->corners()->rings().front()->paste(0, text); }

@@ -81,11 +81,7 @@ struct Drops : Gui {
   QTemporaryDir dir;
 
   QString file(const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    return path;
+    return testing::write_file(dir, name, bytes);
   }
   QString drawing(const QString& name) {
     const QString path = dir.filePath(name);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QByteArray>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <ostream>
 #include <vector>
@@ -53,6 +58,15 @@ struct Gui : ::testing::Test {
     QTest::mouseClick(window->findChild<QPushButton*>(QString::fromUtf8(button)), Qt::LeftButton);
   }
 };
+
+// A file of those bytes in `dir`; its path.
+inline QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return path;
+}
 
 // The widgets that take the focus, in tab order, by object name, starting
 // with the one that has it first.

@@ -36,13 +36,7 @@ using Gui = testing::Gui;
 const QByteArray kSchedule =
     "id,shape,TL1,TL2,TT1,TT2\nKZ1,L,600,600,180,180\nKZ2,T,800,300,250,200\nKZ3,L,x,600,180,180\n";
 
-QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  const QString path = dir.filePath(name);
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-  return path;
-}
+using testing::write_file;
 
 QByteArray read_file(const QString& path) {
   QFile file(path);
