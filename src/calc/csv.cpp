@@ -84,37 +84,42 @@ std::size_t CsvReader::line_end() {
   return 0;
 }
 
-// Tab-separated when the first record has more tabs than commas outside
-// quotes, as far as one chunk holds it. A quote opens a quoted cell only at
-// the start of a cell, as the reader takes it: the bare quote of `12"` would
-// otherwise count the rest of the file as quoted.
+// Tab-separated when the first record, read as the reader reads it, has
+// more cells split by tabs than by commas, as far as one chunk holds it; a
+// delimiter it would be malformed with (text after a closing quote) has
+// none. Each is read with its own delimiter, since a quote opens a quoted
+// cell only at a cell's start: counting tabs and commas outside quotes alike
+// took the bare quote of `12"`, or one after a comma in tab-separated text,
+// for an opening one, and a file and its computed copy could be read with
+// two delimiters.
 void CsvReader::find_delimiter() {
-  std::size_t tabs = 0, commas = 0;
-  bool quoted = false, cell_start = true;
-  for (std::size_t k = 0; k < buffer_.size(); ++k) {
-    const int c = peek(k);
-    if (c == kEnd) break;
-    if (quoted) {
-      if (c == '"') {
-        if (k + 1 < buffer_.size() && peek(k + 1) == '"') {
-          ++k;  // a doubled quote
-        } else {
-          quoted = false;
+  const auto cells_with = [this](char delimiter) {
+    std::size_t cells = 1;
+    bool quoted = false, cell_start = true;
+    for (std::size_t k = 0; k < buffer_.size(); ++k) {
+      const int c = peek(k);
+      if (c == kEnd) break;
+      if (quoted) {
+        if (c == '"') {
+          const int next = k + 1 < buffer_.size() ? peek(k + 1) : kEnd;
+          if (next == '"') {
+            ++k;  // a doubled quote
+          } else if (next != delimiter && next != '\n' && next != '\r' && next != kEnd) {
+            return std::size_t{0};  // text after a closing quote: not this delimiter
+          } else {
+            quoted = false;
+          }
         }
+        continue;
       }
-      continue;
+      if (c == '\n' || c == '\r') break;
+      quoted = c == '"' && cell_start;
+      cell_start = c == delimiter;
+      if (cell_start) ++cells;
     }
-    if (c == '\n' || c == '\r') break;
-    if (c == '"' && cell_start) {
-      quoted = true;
-      cell_start = false;
-      continue;
-    }
-    if (c == '\t') ++tabs;
-    if (c == ',') ++commas;
-    cell_start = c == '\t' || c == ',';
-  }
-  delimiter_ = tabs > commas ? '\t' : ',';
+    return cells;
+  };
+  delimiter_ = cells_with('\t') > cells_with(',') ? '\t' : ',';
 }
 
 bool CsvReader::next(std::vector<std::string>& cells) {

@@ -215,6 +215,11 @@ TEST(CsvReader, TabSeparatedTextIsReadLikeCommaSeparated) {
       // A bare quote opens no quoted cell, here nor where the delimiter is sought.
       {"shape,12\"\nL,\"a\tb\tc\"\n", ',', {{"shape", "12\""}, {"L", "a\tb\tc"}}},
       {"\"x\"\"\t\",b\"\tc\nL,\"\t\t\"\n", ',', {{"x\"\t", "b\"\tc"}, {"L", "\t\t"}}},
+      // A quote after a comma in tab-separated text is no opening quote
+      // either; read as one, the commas of a later cell outnumbered the tabs.
+      {"shape\tnote\ta,\"b\nL\tx\t\"c,d,e,f\"\n",
+       '\t',
+       {{"shape", "note", "a,\"b"}, {"L", "x", "c,d,e,f"}}},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
