@@ -187,6 +187,30 @@ QString load_text(const CapacityCheck& check, std::size_t k) {
            std::isfinite(v.ratio) ? QString::number(v.ratio, 'f', 3) : QStringLiteral("∞"));
 }
 
+// Why a contour has no curve, on white where it covers no load's mark or
+// number: at the top of the frame, else at its foot, else in its middle.
+// Across the middle it lay on a grid line and beside the marks.
+void paint_note(QPainter& p, const Frame& fr, const std::vector<PlotMark>& loads) {
+  const QString note = QStringLiteral("N 不在纯拉与纯压承载力之间：此处无承载力曲线");
+  const QRectF room = fr.plot.adjusted(3 * fr.unit, 2 * fr.unit, -3 * fr.unit, -2 * fr.unit);
+  const auto clear = [&](const QRectF& at) {
+    return std::ranges::none_of(loads, [&](const PlotMark& m) {
+      const double r = mark_radius(fr, true);
+      return at.intersects(m.label) || at.intersects(QRectF(m.at, m.at).adjusted(-r, -r, r, r));
+    });
+  };
+  QRectF at;
+  for (const Qt::Alignment where : {Qt::AlignTop, Qt::AlignBottom, Qt::AlignVCenter}) {
+    at = p.boundingRect(room, Qt::AlignHCenter | where | Qt::TextWordWrap, note);
+    if (clear(at)) break;
+  }
+  if (!clear(at))
+    at = p.boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
+  p.fillRect(at.adjusted(-fr.unit, 0, fr.unit, 0), Qt::white);
+  p.setPen(kAxes);
+  p.drawText(at, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
+}
+
 }  // namespace
 
 Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
@@ -225,16 +249,6 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
                                 .arg(plot_number(c.point.forces.Mx), plot_number(c.point.forces.My),
                                      QString::number(c.point.plane.alpha, 'f', 1))});
     }
-  } else {
-    // At the top of the frame, in the room kept there for the marks, on white:
-    // across the middle it lay on a grid line, and beside the loads' marks.
-    const QString note = QStringLiteral("N 不在纯拉与纯压承载力之间：此处无承载力曲线");
-    const QRectF room = fr.plot.adjusted(3 * fr.unit, 2 * fr.unit, -3 * fr.unit, 0);
-    const QRectF at =
-        p.boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
-    p.fillRect(at.adjusted(-fr.unit, 0, fr.unit, 0), Qt::white);
-    p.setPen(kAxes);
-    p.drawText(at, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
   }
   // The governing load's ray to the contour: Mu along its moment.
   if (!f.check.loads.empty()) {
@@ -253,6 +267,7 @@ Plot paint_contour(QPainter& p, const QRectF& area, const CapacityFigures& f) {
                      fr.t.map(QPointF(l.My, l.Mx)), load_text(f.check, k), static_cast<int>(k)});
   }
   paint_marks(p, fr, loads);
+  if (contour.size() < 3) paint_note(p, fr, loads);
   plot.marks.insert(plot.marks.end(), loads.begin(), loads.end());
   p.restore();
   return plot;
