@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -666,7 +667,9 @@ DxfProblem not_dxf(std::size_t line, std::string_view text, std::string_view wha
 }
 
 // The group codes whose values are numbers, by the ranges of the DXF format.
-enum class Number { None, Real, Whole };
+// Short: a 16-bit group, whose value dxflib reads into an int: beyond an
+// int it would wrap (flags of 4294967297 read as 1, a closed polyline).
+enum class Number { None, Real, Whole, Short };
 
 Number number_kind(int code) {
   struct Range {
@@ -674,11 +677,12 @@ Number number_kind(int code) {
     Number kind;
   };
   static constexpr Range kRanges[] = {
-      {10, 59, Number::Real},     {60, 79, Number::Whole},    {90, 99, Number::Whole},
-      {110, 149, Number::Real},   {160, 179, Number::Whole},  {210, 239, Number::Real},
-      {270, 299, Number::Whole},  {370, 389, Number::Whole},  {400, 409, Number::Whole},
-      {420, 429, Number::Whole},  {440, 459, Number::Whole},  {460, 469, Number::Real},
-      {1010, 1059, Number::Real}, {1060, 1071, Number::Whole}};
+      {10, 59, Number::Real},      {60, 79, Number::Short},    {90, 99, Number::Whole},
+      {110, 149, Number::Real},    {160, 169, Number::Whole},  {170, 179, Number::Short},
+      {210, 239, Number::Real},    {270, 289, Number::Short},  {290, 299, Number::Whole},
+      {370, 389, Number::Short},   {400, 409, Number::Short},  {420, 429, Number::Whole},
+      {440, 459, Number::Whole},   {460, 469, Number::Real},   {1010, 1059, Number::Real},
+      {1060, 1070, Number::Short}, {1071, 1071, Number::Whole}};
   for (const Range& r : kRanges) {
     if (code >= r.first && code <= r.last) return r.kind;
   }
@@ -693,10 +697,12 @@ bool is_number(Number kind, std::string_view value) {
   if (text.size() > kLongestValue) return false;  // dxflib would see it cut
   if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
   const char* const end = text.data() + text.size();
-  if (kind == Number::Whole) {
+  if (kind == Number::Whole || kind == Number::Short) {
     long long whole = 0;
     const auto [stop, error] = std::from_chars(text.data(), end, whole);
-    return error == std::errc() && stop == end;
+    const bool in_an_int =
+        whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max();
+    return error == std::errc() && stop == end && (kind == Number::Whole || in_an_int);
   }
   double real = 0;
   const auto [stop, error] = std::from_chars(text.data(), end, real);
@@ -707,7 +713,7 @@ std::optional<DxfProblem> number_problem(int code, std::string_view value, std::
   const Number kind = number_kind(code);
   if (kind == Number::None || is_number(kind, value)) return std::nullopt;
   const std::string group = std::to_string(code);
-  return kind == Number::Whole
+  return kind != Number::Real
              ? not_dxf(line, value, "应是组码 " + group + " 的整数值",
                        "should be a whole number, the value of group code " + group)
              : not_dxf(line, value, "应是组码 " + group + " 的数值",

@@ -177,6 +177,7 @@ std::vector<NumberValue> number_values() {
       {"BulgeNaN", in_square("42", "@"), "nan"},
       {"VertexCountWord", instead("90", "4"), "four"},
       {"FlagsNotWhole", instead("70", "1"), "1.5"},
+      {"FlagsBeyondAnInt", instead("70", "1"), "4294967297"},  // wrapped, 1: closed
       {"ArcEndAngleNaN", dxf(arc, mm), "nan"},
       {"CircleRadius", dxf("0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n@\n", mm), "1O0"},
       {"InsertScale",
