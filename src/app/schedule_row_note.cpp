@@ -8,6 +8,7 @@
 #include "calc/evaluation_text.h"
 #include "calc/jgj149.h"
 #include "procedure/failure.h"
+#include "rc/axial.h"
 #include "shapes/shapes.h"
 
 namespace kolbrant::app {
@@ -58,6 +59,11 @@ QString row_note(const ScheduleColumns& columns, std::size_t cells, const Schedu
   }
   if (!computed.reinforcement_problem().chinese.empty()) {
     notes << qs(computed.reinforcement_problem().chinese);
+  }
+  if (const ReinforcedSection* reinforced = computed.reinforced()) {
+    for (const AxialFinding& f : reinforced->reinforcement.results.findings) {
+      if (!f.holds) notes << qs(chinese_text(f));
+    }
   }
   if (computed.overloaded()) notes << overload_note(*computed.capacity());
   return notes.join(QLatin1Char('\n'));

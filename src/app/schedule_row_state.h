@@ -10,13 +10,18 @@ namespace kolbrant::app {
 enum class RowState : std::uint8_t {
   blank,    // every own cell empty: a row still to be filled in
   ok,       // computed, a real section
-  flagged,  // computed, but its inputs describe no real section, its legs break JGJ 149, or a
-            // load does not hold (its ratio above 1)
+  flagged,  // computed, but its inputs describe no real section, its legs break JGJ 149, an
+            // axial check of its reinforcement fails (ρ, μN, N ≤ Nu) or a load does not hold
+            // (its ratio above 1)
   failed,   // not computed: unknown shape, or the calculation failed
 };
 
 // The state of a row computed as `computed`.
 RowState row_state(const ScheduleRow& computed);
+
+// Whether a check of the row's reinforcement does not hold: ρ below ρmin or
+// above 5 %, μN above the user's limit, N above Nu.
+bool axial_check_fails(const ScheduleRow& computed);
 
 // The shades of the states, as 0xRRGGBB, for the table and the workbook alike.
 inline constexpr std::uint32_t kFailedShade = 0xFFDADA;

@@ -106,6 +106,43 @@ TEST(ScheduleModel, RowsWhoseLoadsDoNotHoldAreFlaggedWithTheGoverningLoad) {
       << model.row_note(2).toStdString();
 }
 
+// A row whose reinforcement fails an axial check (N above Nu, ρ below ρmin or
+// above 5 %, μN above the user's limit) is flagged, the failing finding in its
+// note, as the details window shows it in red; one whose checks hold is not.
+TEST(ScheduleModel, RowsWhoseAxialChecksFailAreFlaggedWithTheFinding) {
+  struct Case {
+    const char* row;
+    const char* note;  // what the note says; empty for a row that holds
+  };
+  const Case cases[] = {
+      {"KZ1,L,600,600,200,200,C30,HRB400,12C20,2500,3600,", ""},
+      {"KZ2,L,600,600,200,200,C30,HRB400,12C20,5000,3600,", "N = 5000 kN，应 ≤ Nu"},
+      {"KZ3,L,600,600,200,200,C30,HRB400,6C12,1000,3600,", "全部纵筋配筋率 ρ = 0.339 %，应 ≥"},
+      {"KZ4,L,600,600,200,200,C30,HRB400,12C40,2500,3600,", "不宜大于 5 %：不满足"},
+      {"KZ5,L,600,600,200,200,C30,HRB400,12C20,2500,3600,0.6", "轴压比 μN = 0.874，应 ≤ 0.6"},
+  };
+  std::string schedule = "id,shape,TL1,TL2,TT1,TT2,concrete,steel,bars,N,l0,muN_limit\n";
+  for (const Case& c : cases) schedule += std::string(c.row) + "\n";
+  ScheduleModel model;
+  load(model, schedule);
+  int flagged = 0;
+  for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+    const std::string note = cases[r].note;
+    SCOPED_TRACE(cases[r].row);
+    const QString shown = model.row_note(r);
+    if (note.empty()) {
+      EXPECT_EQ(model.state(r), RowState::ok) << shown.toStdString();
+      continue;
+    }
+    ++flagged;
+    EXPECT_EQ(model.state(r), RowState::flagged);
+    EXPECT_TRUE(shown.contains(QString::fromStdString(note))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("不满足"))) << shown.toStdString();
+  }
+  EXPECT_EQ(model.flagged_rows(), flagged);
+  EXPECT_EQ(model.failed_rows(), 0);
+}
+
 // A real section whose legs break JGJ 149 is flagged like one with flawed
 // inputs, the findings in its note; a shape the rules do not cover is not.
 TEST(ScheduleModel, RowsWhoseLegsBreakJgj149AreFlaggedWithTheFindings) {
