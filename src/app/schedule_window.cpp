@@ -88,6 +88,9 @@ class ShapeDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
       box->setCurrentText(index.data(Qt::EditRole).toString());
+      // Selected, as the view selects a line edit's text: the key that opened
+      // the editor replaces the shape, where it was appended to it.
+      box->lineEdit()->selectAll();
       return;
     }
     QStyledItemDelegate::setEditorData(editor, index);

@@ -427,6 +427,27 @@ TEST_F(Gui, ShiftF10AndTheMenuKeyOpenTheTablesMenuAtTheCurrentCell) {
   settle();
 }
 
+// A key typed on a cell replaces its text, as in a spreadsheet: in the shape
+// cell, whose editor is a list, as in any other.
+TEST_F(Gui, TypingOnACellReplacesItsText) {
+  QTemporaryDir dir;
+  ScheduleWindow* schedule = main.open_schedule(write_file(dir, "s.csv", kSchedule));
+  schedule->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(schedule));
+  QTableView* view = schedule->view();
+  view->setFocus();
+  for (const auto& [column, typed] : {std::pair(1, "T"), std::pair(2, "7")}) {
+    view->setCurrentIndex(schedule->model()->index(0, column));
+    QTest::keyClicks(view, typed);  // the key opens the editor and goes to it
+    ASSERT_NE(QApplication::focusWidget(), view) << column;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits the editor's text queued
+    EXPECT_EQ(schedule->model()->text(0, column), std::string_view(typed)) << column;
+  }
+  schedule->close();
+  settle();
+}
+
 TEST_F(Gui, TheShapeListIsWideEnoughForItsLongestName) {
   QTemporaryDir dir;
   ScheduleWindow* schedule = main.open_schedule(write_file(dir, "s.csv", kSchedule));
