@@ -21,6 +21,17 @@ EvaluatedSection from_polygon(std::string title, const PolygonEvaluation& e) {
   for (std::size_t k = 0; k < s.results.size(); ++k)
     s.results[k] = std::string(e.results[k].text());
   s.rows = detail_rows(s.results, s.properties);
+  // Its centroid is u and v from the corners' origin: a template's x and y
+  // are measured from one of its faces, x often upwards.
+  for (DetailRow& row : s.rows) {
+    if (row.key == Detail::x) {
+      row.chinese = "形心位置 u";
+      row.symbol = "u";
+    } else if (row.key == Detail::y) {
+      row.chinese = "形心位置 v";
+      row.symbol = "v";
+    }
+  }
   s.findings.push_back({kNoLegs, false});
   return s;
 }

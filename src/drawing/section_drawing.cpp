@@ -68,7 +68,8 @@ CentroidReference centroid_reference(const Shape& shape) {
 }
 
 std::string reference_text(const EvaluatedSection& section) {
-  if (!section.properties || !section.origin) return {};
+  if (!section.properties) return {};
+  if (!section.origin) return "形心位置：u 向右、v 向上，自角点坐标的原点量。";
   const CentroidReference r = centroid_reference(*section.origin->shape);
   const std::string x = r.x == Face::Bottom ? "x 自底面（x=0）向上量"
                         : r.x == Face::Top  ? "x 自顶面（x=0）向下量"

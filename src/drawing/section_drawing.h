@@ -82,7 +82,8 @@ struct CentroidReference {
 CentroidReference centroid_reference(const Shape& shape);
 
 // The line that says so under a template's drawing ("形心位置：x 自底面（x=0）
-// 向上量，y 自左侧面（y=0）向右量。"); empty for a polygon or flawed inputs.
+// 向上量，y 自左侧面（y=0）向右量。"), under a polygon's that its u and v are
+// measured from the corners' origin; empty for flawed inputs.
 std::string reference_text(const EvaluatedSection& section);
 
 struct SectionDrawing {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -204,6 +205,28 @@ TEST(PolygonDrawing, HasItsHolesAndLabelsButNoDimensions) {
   EXPECT_EQ(d.holes.size(), 1u);
   EXPECT_TRUE(d.dimensions.empty());
   expect_labels_apart(d);
+}
+
+// A polygon's centroid is its u and v from the corners' origin, not a
+// template's x and y from one of its faces: so named in its rows, and the line
+// under its drawing says where they are measured from.
+TEST(PolygonDrawing, NamesItsCentroidUAndVFromTheCornersOrigin) {
+  const PolygonEvaluation e = evaluate_polygon(
+      {"1400,1000 1600,1000 1600,1700 2000,1700 2000,1950 1000,1950 1000,1700 1400,1700", {}});
+  ASSERT_TRUE(e.ok());
+  const EvaluatedSection s = evaluated_polygon(e);
+  for (const auto& [key, name, metres] :
+       {std::tuple(Detail::x, "u", e.properties->u), std::tuple(Detail::y, "v", e.properties->v)}) {
+    const auto row = std::ranges::find(s.rows, key, &DetailRow::key);
+    ASSERT_NE(row, s.rows.end());
+    EXPECT_EQ(row->symbol, name);
+    EXPECT_TRUE(row->chinese.ends_with(name)) << row->chinese;
+    ASSERT_TRUE(row->value);
+    EXPECT_NEAR(*row->value, metres * 1000, 1e-9);
+  }
+  const std::string reference = reference_text(s);
+  EXPECT_TRUE(reference.starts_with("形心位置：u ")) << reference;
+  EXPECT_NE(reference.find("v "), std::string::npos) << reference;
 }
 
 TEST(FitSection, KeepsEverythingInsideTheArea) {
