@@ -202,19 +202,33 @@ std::optional<ExportProblem> export_polygon_dxf(const std::filesystem::path& fil
   return write_evaluated(file, evaluate_for_drawing(evaluation, bars));
 }
 
-ScheduleSection schedule_section(std::string id, const ScheduleRow& row) {
+namespace {
+
+// A row's section as drawn, or why it is not.
+Evaluated row_section(const ScheduleRow& row) {
   const std::span<const Bar> bars = row.reinforced()
                                         ? std::span<const Bar>(row.reinforced()->geometry.bars)
                                         : std::span<const Bar>();
   if (const PolygonEvaluation* polygon = row.polygon()) {
-    return {std::move(id), drawable(evaluate_for_drawing(*polygon, bars))};
+    return drawable(evaluate_for_drawing(*polygon, bars));
   }
   if (row.shape() == nullptr) {
-    return {std::move(id), ExportProblem{ExportProblem::Kind::Failed, "截面形状无法识别",
-                                         "no shape of that name"}};
+    return ExportProblem{ExportProblem::Kind::Failed, "截面形状无法识别", "no shape of that name"};
   }
-  return {std::move(id),
-          drawable(evaluate_for_drawing(*row.shape(), row.fields(), row.evaluation(), bars))};
+  return drawable(evaluate_for_drawing(*row.shape(), row.fields(), row.evaluation(), bars));
+}
+
+}  // namespace
+
+ScheduleSection schedule_section(std::string id, const ScheduleRow& row) {
+  Evaluated section = row_section(row);
+  // A row whose reinforcement or loads could not be read failed, as its
+  // window shows it: drawn, it would be a section without the bars it has.
+  const RowProblem& problem = row.reinforcement_problem();
+  if (std::holds_alternative<EvaluatedSection>(section) && !problem.english.empty()) {
+    section = ExportProblem{ExportProblem::Kind::Failed, problem.chinese, problem.english};
+  }
+  return {std::move(id), std::move(section)};
 }
 
 ScheduleSection schedule_section(std::string id, const Shape& shape,

@@ -420,5 +420,27 @@ TEST(BarsDrawn, AReinforcedRowsBarsAreCirclesOnTheirLayer) {
       std::get<EvaluatedSection>(schedule_section("KZ2", row).section).millimetres.bars.empty());
 }
 
+// A row whose reinforcement or load cannot be read failed, as its window
+// shows it: it is left out of the drawing and named with the reason, not
+// drawn as a section without its bars.
+TEST(BarsDrawn, ARowWhoseReinforcementFailedIsLeftOutWithTheReason) {
+  const ScheduleColumns columns =
+      read_header(std::vector<std::string>{"id", "shape", "concrete", "steel", "bars", "N"});
+  ScheduleRow row(all_shapes());
+  for (const std::vector<std::string>& cells :
+       {std::vector<std::string>{"bars", "L", "C30", "HRB400", "12C", "2000"},
+        std::vector<std::string>{"tension", "L", "C30", "HRB400", "12C20", "-200"}}) {
+    row.compute(columns, cells);
+    ASSERT_TRUE(row.section_ok()) << cells[0];
+    ASSERT_FALSE(row.ok()) << cells[0];
+    const ScheduleSection section = schedule_section(cells[0], row);
+    const auto* problem = std::get_if<ExportProblem>(&section.section);
+    ASSERT_NE(problem, nullptr) << cells[0];
+    EXPECT_EQ(problem->kind, ExportProblem::Kind::Failed);
+    EXPECT_EQ(problem->chinese, row.reinforcement_problem().chinese);
+    EXPECT_EQ(problem->english, row.reinforcement_problem().english);
+  }
+}
+
 }  // namespace
 }  // namespace kolbrant::cad
