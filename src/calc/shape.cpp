@@ -27,7 +27,21 @@ std::string_view default_text(const Shape& shape, Field input) {
   return {};
 }
 
+namespace {
+
+// The words a Chinese office writes after a shape's name or sign: L型,
+// T形, 十字形, 工字形, 槽形, L型截面. Longer first, so that 十字形 loses 字形.
+constexpr std::string_view kShapeWords[] = {"型截面", "形截面", "字型", "字形", "截面", "型", "形"};
+
+}  // namespace
+
 const Shape* shape_named(std::span<const Shape* const> shapes, std::string_view typed) {
+  for (const std::string_view word : kShapeWords) {
+    if (typed.size() > word.size() && typed.ends_with(word)) {
+      typed.remove_suffix(word.size());
+      break;
+    }
+  }
   for (const Shape* shape : shapes) {
     if (same_ignoring_case(shape->name, typed)) return shape;
   }

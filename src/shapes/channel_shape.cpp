@@ -10,7 +10,8 @@ namespace {
 
 using enum Field;
 
-constexpr std::string_view kAliases[] = {"I1", "["};  // the main window's button name and its sign
+// The main window's button name, its sign and the Chinese word (槽形).
+constexpr std::string_view kAliases[] = {"I1", "[", "槽"};
 
 constexpr Input kInputs[] = {
     {TL1, "600"}, {TL2, "600"}, {TL3, "600"}, {TT1, "180"}, {TT2, "180"}, {TT3, "180"},

@@ -8,6 +8,8 @@ namespace kolbrant {
 
 namespace {
 
+constexpr std::string_view kAliases[] = {"工"};  // as in 工字形, the Chinese word
+
 using enum Field;
 
 constexpr Input kInputs[] = {
@@ -72,6 +74,7 @@ std::vector<DimensionLine> dimension_lines(const Dimensions& d) {
 const Shape kIShape{
     .name = "I",
     .chinese_name = "I型截面",
+    .aliases = kAliases,
     .inputs = kInputs,
     .stage = stage,
     .excesses = kExcesses,

@@ -34,9 +34,20 @@ TEST(ShapeNames, ButtonNamesAndSignsAnswerForTheirShapeOnceItIsBuilt) {
       {"十", &kCrossShape},   {"+", &kCrossShape},
   };
   for (const auto& [alias, shape] : aliases) EXPECT_EQ(shape_named(alias), shape) << alias;
-  for (const char* unknown : {"Q", "", "LL", "L ", "十字", "]"}) {
+  for (const char* unknown : {"Q", "", "LL", "L ", "十字", "]", "型", "形截面", "Q型", "LL形"}) {
     EXPECT_EQ(shape_named(unknown), nullptr) << unknown;
   }
+}
+
+// As a Chinese office writes a shape in a schedule: "L型" was an unknown shape.
+TEST(ShapeNames, TheChineseWordsForAShapeAnswerForIt) {
+  const std::pair<const char*, const Shape*> names[] = {
+      {"L型", &kLShape},        {"l形", &kLShape},       {"L型截面", &kLShape},
+      {"T形截面", &kTShape},    {"工字形", &kIShape},    {"I型", &kIShape},
+      {"槽形", &kChannelShape}, {"[型", &kChannelShape}, {"十字形", &kCrossShape},
+      {"十字型", &kCrossShape}, {"十形", &kCrossShape},  {"Z形", &kZShape},
+  };
+  for (const auto& [name, shape] : names) EXPECT_EQ(shape_named(name), shape) << name;
 }
 
 TEST(InputNames, OnlyTheSixInputsAnswerInAnyCase) {
