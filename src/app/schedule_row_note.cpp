@@ -51,6 +51,10 @@ QString row_note(const ScheduleColumns& columns, std::size_t cells, const Schedu
         .arg(qs(chinese_name(code)), qs(e.explanation.chinese), qs(failure_line(e)));
   }
   QStringList notes;
+  for (const Field field : computed.defaulted()) {
+    notes << QStringLiteral("柱表中没有 %1 列：按默认值 %2 mm 计算。")
+                 .arg(qs(name(field)), qs(default_text(*computed.shape(), field)));
+  }
   for (const Flaw& flaw : e.flaws) notes << qs(flaw.chinese);
   if (e.checks) {
     for (const Finding& f : e.checks->findings()) {

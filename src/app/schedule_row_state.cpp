@@ -17,8 +17,8 @@ RowState row_state(const ScheduleRow& computed) {
   if (computed.blank()) return RowState::blank;
   if (!computed.ok()) return RowState::failed;
   const Evaluation& e = computed.evaluation();
-  if (!e.flaws.empty() || (e.checks && !e.checks->all_hold()) || axial_check_fails(computed) ||
-      computed.overloaded()) {
+  if (!computed.defaulted().empty() || !e.flaws.empty() || (e.checks && !e.checks->all_hold()) ||
+      axial_check_fails(computed) || computed.overloaded()) {
     return RowState::flagged;
   }
   return RowState::ok;

@@ -339,6 +339,7 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   jgj149_.clear();
   evaluation_ = {};
   shape_ = nullptr;
+  defaulted_.clear();
   is_polygon_ = false;
   reinforcement_problem_.chinese.clear();
   reinforcement_problem_.english.clear();
@@ -408,6 +409,8 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
     for (const Input& input : shape_->inputs) {
       if (const std::optional<std::size_t> column = columns.inputs[index(input.field)]) {
         fields_.set_text(input.field, cell_at(*column));
+      } else {
+        defaulted_.push_back(input.field);
       }
     }
     evaluation_ = evaluate(*shape_, fields_);
@@ -418,6 +421,11 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
     }
     if (evaluation_.checks) summary_text(*evaluation_.checks, jgj149_);
     warning_ = warning_text(evaluation_.flaws);
+    for (const Field field : defaulted_) {
+      if (!warning_.empty()) warning_ += "; ";
+      warning_ += std::string(name(field)) + " not in the schedule: its default " +
+                  std::string(default_text(*shape_, field)) + " mm taken";
+    }
     error_ = failure_line(evaluation_);
   }
   if (columns.has_reinforcement || columns.has_loads) compute_reinforcement(columns, cells);

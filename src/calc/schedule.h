@@ -202,6 +202,9 @@ class ScheduleRow {
 
   // Null when the row failed before its shape, or is a polygon.
   const Shape* shape() const { return shape_; }
+  // The inputs of the row's shape that the schedule has no column for,
+  // computed with their defaults: a warning, never silently.
+  const std::vector<Field>& defaulted() const { return defaulted_; }
   const Evaluation& evaluation() const { return evaluation_; }
   const FieldStore& fields() const { return fields_; }
   // The polygon's evaluation, for a polygon's row and a drawing's.
@@ -232,8 +235,8 @@ class ScheduleRow {
   std::string_view cell(std::size_t column) const;
 
   // The text of a column of the computed schedule (width() of them): the
-  // row's own cell, or a result; the row's cells beyond the header are left
-  // out, so that the schedule stays rectangular.
+  // row's own cell, or a result; the row's cells beyond the header are not
+  // among them (the writer puts them after the results).
   std::string_view output_cell(const ScheduleColumns& columns, std::span<const std::string> cells,
                                std::size_t column) const;
 
@@ -243,6 +246,7 @@ class ScheduleRow {
   std::span<const Shape* const> shapes_;
   DrawingReader drawings_;
   const Shape* shape_ = nullptr;
+  std::vector<Field> defaulted_;
   bool blank_ = false;
   FieldStore fields_;
   Evaluation evaluation_;

@@ -148,16 +148,33 @@ TEST(ScheduleModel, RowsWhoseAxialChecksFailAreFlaggedWithTheFinding) {
 TEST(ScheduleModel, RowsWhoseLegsBreakJgj149AreFlaggedWithTheFindings) {
   ScheduleModel model;
   load(model,
-       "id,shape,TL1,TL2,TT1,TT2\n"
-       "KZ1,L,600,600,180,180\n"
-       "KZ2,L,600,600,200,200\n"
-       "KZ3,channel,600,600,180,180\n");
+       "id,shape,TL1,TL2,TL3,TT1,TT2,TT3\n"
+       "KZ1,L,600,600,,180,180,\n"
+       "KZ2,L,600,600,,200,200,\n"
+       "KZ3,channel,600,600,600,180,180,180\n");
   EXPECT_EQ(model.state(0), RowState::flagged);
   EXPECT_TRUE(model.row_note(0).contains(QStringLiteral("肢厚 180 mm")))
       << model.row_note(0).toStdString();
   EXPECT_EQ(model.state(1), RowState::ok);
   EXPECT_EQ(model.state(2), RowState::ok);
   EXPECT_EQ(model.flagged_rows(), 1);
+}
+
+// An input the schedule has no column for is the window's default, which a
+// row says and is flagged for: a T's L3 of 600 mm was taken without a word.
+TEST(ScheduleModel, AnInputWithoutAColumnIsFlaggedWithTheDefaultTaken) {
+  ScheduleModel model;
+  load(model,
+       "id,shape,TL1,TL2,TT1,TT2\n"
+       "KZ1,L,600,600,200,200\n"
+       "KZ2,T,300,300,250,250\n");
+  EXPECT_EQ(model.state(0), RowState::ok);
+  EXPECT_EQ(model.state(1), RowState::flagged);
+  EXPECT_TRUE(
+      model.row_note(1).contains(QStringLiteral("柱表中没有 TL3 列：按默认值 600 mm 计算。")))
+      << model.row_note(1).toStdString();
+  EXPECT_EQ(model.text(1, model.column_named("warning")),
+            "TL3 not in the schedule: its default 600 mm taken");
 }
 
 // Saving gives kolbrant-calc's bytes, whatever the file's line ends, mark,

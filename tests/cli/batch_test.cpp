@@ -64,17 +64,19 @@ TEST(Batch, ScheduleRoundTripKeepsItsColumnsAndReportsEachRow) {
     return rows[row][static_cast<std::size_t>(std::ranges::find(header, column) - header.begin())];
   };
 
-  // KZ1 as the window computes it, TL2 from the window's default.
+  // KZ1 as the window computes it, TL2 from the window's default, which the
+  // warning says (an L2 the user never saw was taken without a word).
   FieldStore window = fields_of(kLShape, {{TL1, "800"}, {TT1, "200"}, {TT2, "250"}});
   ASSERT_TRUE(compute(kLShape, window).ok());
   for (const Result& r : kResults) EXPECT_EQ(cell(1, name(r.field)), window.text(r.field));
   for (const Quantity& q : kExtended) EXPECT_NE(cell(1, q.name), "") << q.name;
-  EXPECT_EQ(cell(1, "warning") + cell(1, "error"), "");
+  EXPECT_EQ(cell(1, "warning"), "TL2 not in the schedule: its default 600 mm taken");
+  EXPECT_EQ(cell(1, "error"), "");
 
   // KZ2: computed, but no real section.
   EXPECT_EQ(cell(2, "A"), "0.0936");
   EXPECT_EQ(cell(2, "Ixy"), "");
-  EXPECT_EQ(cell(2, "warning"), "T2 > L1");
+  EXPECT_EQ(cell(2, "warning"), "T2 > L1; TL2 not in the schedule: its default 600 mm taken");
   EXPECT_EQ(cell(2, "error"), "");
 
   const std::pair<std::size_t, const char*> failed[] = {
