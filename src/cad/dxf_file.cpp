@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <span>
 #include <system_error>
+#include <unordered_map>
 
 #include "cad/utf8.h"
 #include "drawing/section_drawing.h"
@@ -43,6 +46,7 @@ class Writer {
  public:
   Writer(const Drawing& drawing, DL_WriterA& dw, DL_Dxf& dxf)
       : drawing_(drawing), dw_(dw), dxf_(dxf) {
+    for (const Block& b : drawing.blocks) named_[b.name].push_back(&b);
     for (const Entity& e : drawing.model) extent(e);
   }
 
@@ -143,6 +147,11 @@ class Writer {
   }
 
  private:
+  std::span<const Block* const> blocks_named(const std::string& name) const {
+    const auto found = named_.find(name);
+    return found == named_.end() ? std::span<const Block* const>() : found->second;
+  }
+
   // How far the model reaches, for the first view. Blocks are taken by their
   // insertion points and the extent of the blocks themselves.
   void extent(const Entity& e, SectionPoint at = {0, 0}) {
@@ -177,14 +186,12 @@ class Writer {
     } else if (const auto* d = std::get_if<LinearDimension>(&e)) {
       add(d->first);
       add(d->second);
-      for (const Block& b : drawing_.blocks) {
-        if (b.name != d->block) continue;
-        for (const Entity& inner : b.entities) extent(inner, at);
+      for (const Block* b : blocks_named(d->block)) {
+        for (const Entity& inner : b->entities) extent(inner, at);
       }
     } else if (const auto* i = std::get_if<BlockInsert>(&e)) {
-      for (const Block& b : drawing_.blocks) {
-        if (b.name != i->block) continue;
-        for (const Entity& inner : b.entities) extent(inner, {at.u + i->at.u, at.v + i->at.v});
+      for (const Block* b : blocks_named(i->block)) {
+        for (const Entity& inner : b->entities) extent(inner, {at.u + i->at.u, at.v + i->at.v});
       }
     }
   }
@@ -404,6 +411,8 @@ class Writer {
   }
 
   const Drawing& drawing_;
+  // The blocks by name: a schedule inserts thousands, each looked up.
+  std::unordered_map<std::string, std::vector<const Block*>> named_;
   DL_WriterA& dw_;
   DL_Dxf& dxf_;
   Bounds bounds_;
@@ -420,16 +429,14 @@ class MemoryWriter : public DL_WriterA {
   MemoryWriter() : DL_WriterA("", DL_Codes::AC1015) {}  // opens no file
 
   void dxfReal(int gc, double value) const override {
-    char text[512];
-    std::snprintf(text, sizeof text, "%.16f", value);
-    std::string_view digits = text;
-    // A point whatever the locale; trailing zeros cut, one decimal kept.
-    std::string number(digits);
-    std::ranges::replace(number, ',', '.');
-    if (const std::size_t point = number.find('.'); point != std::string::npos) {
-      const std::size_t last = number.find_last_not_of('0');
-      number.resize(std::max(last, point + 1) + 1);
-    }
+    // The fewest digits that read back as the same double, with a point
+    // whatever the locale and at least one decimal (600.0). printf's %.16f
+    // took half the time of a schedule's drawing, and wrote 0.0 for 1e-20.
+    char text[400];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text - 2, value, std::chars_format::fixed);
+    std::string number(text, error == std::errc() ? end : text);
+    if (number.find('.') == std::string::npos) number += ".0";
     dxfString(gc, number);
   }
   void dxfInt(int gc, int value) const override { dxfString(gc, std::to_string(value)); }
