@@ -473,6 +473,8 @@ bool ScheduleWindow::export_to(const QString& path, const XlsxOptions& options) 
 }
 
 bool ScheduleWindow::export_dxf_to(const QString& path) {
+  // A few seconds for thousands of rows: the cursor says the window works.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   // Each row by its id as its sheet names it (by its first column where it
   // has none), drawn from the evaluation that computed it.
   std::vector<cad::ScheduleSection> sections;
@@ -484,6 +486,7 @@ bool ScheduleWindow::export_dxf_to(const QString& path) {
   }
   const cad::ScheduleExport result =
       cad::export_schedule_dxf(std::filesystem::path(path.toStdU16String()), sections);
+  QApplication::restoreOverrideCursor();
   if (result.error) {
     report(QStringLiteral("柱表"),
            QStringLiteral("无法导出“%1”：%2")
