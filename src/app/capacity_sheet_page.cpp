@@ -282,11 +282,12 @@ void paint_capacity_page(QPainter& p, const QRectF& frame, const CapacitySheet& 
     }
     c.y += kAbovePicturesMm * mm;
     // Both pictures side by side, by the code that paints them on the screen.
-    // With the rows split the layout has left them their full height.
-    const double height =
-        layout.further.empty()
-            ? std::min(kPicturesMm * mm, frame.bottom() - c.y - kUnderPicturesMm * mm)
-            : kPicturesMm * mm;
+    // With the rows split the layout has left them their full height, unless
+    // what stands above the table leaves no room for it.
+    const double under = layout.further.empty()
+                             ? kUnderPicturesMm * mm
+                             : kUnderPictureGapMm * mm + method_height(p.device(), frame.width());
+    const double height = std::min(kPicturesMm * mm, frame.bottom() - c.y - under);
     if (height > 30 * mm) {
       const double half = (frame.width() - 4 * mm) / 2;
       const QRectF left(frame.left(), c.y, half, height);

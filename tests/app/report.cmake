@@ -236,3 +236,8 @@ foreach(case IN ITEMS "loads-3 3 2" "loads-12 12 3" "loads-16 16 3" "loads-40 40
     endif()
   endforeach()
 endforeach()
+# Bars that fill the top of the capacity page leave no row beside the
+# pictures: the whole table goes on the next page.
+many_loads(loads 30)
+report_case(loads-long-bars 0 3 "" L TL1=1200 TL2=1200 TT1=300 TT2=300 concrete=C30 steel=HRB400
+            bars=120C12 l0=3600 ${loads})
