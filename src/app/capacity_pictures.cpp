@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -141,40 +143,62 @@ double mark_room(QPainter& p, const Frame& f, std::size_t loads) {
 
 // The loads' marks, then each number beside its mark where it covers no
 // other mark and no number written before it, inside the frame: upper right
-// first, then lower right, upper left, lower left.
+// first, then lower right, upper left, lower left. A number with no such
+// place is left out (the table lists every load), the governing load's last
+// of all: it is placed first when it would be.
 void paint_marks(QPainter& p, const Frame& f, std::vector<PlotMark>& marks) {
   const QFontMetricsF fm(p.font());
-  std::vector<QRectF> taken;
+  const double g = 2 * f.unit;
+  std::vector<QRectF> circles;
   for (const PlotMark& m : marks) {
     const double r = mark_radius(f, m.kind == PlotMark::GoverningLoad);
-    taken.push_back(QRectF(m.at - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+    circles.push_back(QRectF(m.at - QPointF(r, r), QSizeF(2 * r, 2 * r)));
   }
-  for (PlotMark& m : marks) {
+  const auto place = [&](bool governing_first) {
+    std::vector<std::size_t> order(marks.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (governing_first) {
+      std::ranges::stable_partition(
+          order, [&](std::size_t k) { return marks[k].kind == PlotMark::GoverningLoad; });
+    }
+    std::vector<QRectF> taken = circles;
+    std::vector<std::optional<QRectF>> boxes(marks.size());
+    for (std::size_t k : order) {
+      const PlotMark& m = marks[k];
+      const double r = mark_radius(f, m.kind == PlotMark::GoverningLoad);
+      const QSizeF size(fm.horizontalAdvance(QString::number(m.load + 1)), fm.height());
+      const QPointF corners[] = {m.at + QPointF(r + g, -r - size.height()),
+                                 m.at + QPointF(r + g, r),
+                                 m.at + QPointF(-r - g - size.width(), -r - size.height()),
+                                 m.at + QPointF(-r - g - size.width(), r)};
+      for (const QPointF& corner : corners) {
+        const QRectF candidate(corner, size);
+        const bool free =
+            f.plot.contains(candidate) && std::ranges::none_of(taken, [&](const QRectF& t) {
+              return t.intersects(candidate) && !t.contains(m.at);
+            });
+        if (free) {
+          boxes[k] = candidate;
+          taken.push_back(candidate);
+          break;
+        }
+      }
+    }
+    return boxes;
+  };
+  std::vector<std::optional<QRectF>> boxes = place(false);
+  for (std::size_t k = 0; k < marks.size(); ++k) {
+    if (marks[k].kind == PlotMark::GoverningLoad && !boxes[k]) boxes = place(true);
+  }
+  for (std::size_t k = 0; k < marks.size(); ++k) {
+    PlotMark& m = marks[k];
     const bool governing = m.kind == PlotMark::GoverningLoad;
-    const double r = mark_radius(f, governing), g = 2 * f.unit;
+    const double r = mark_radius(f, governing);
     p.setPen(QPen(governing ? kGoverning : kLoad, 1.4 * f.unit));
     p.setBrush(governing ? QBrush(kGoverning) : QBrush(Qt::white));
     p.drawEllipse(m.at, r, r);
-    const QString label = QString::number(m.load + 1);
-    const QSizeF size(fm.horizontalAdvance(label), fm.height());
-    const QPointF corners[] = {m.at + QPointF(r + g, -r - size.height()), m.at + QPointF(r + g, r),
-                               m.at + QPointF(-r - g - size.width(), -r - size.height()),
-                               m.at + QPointF(-r - g - size.width(), r)};
-    QRectF box(corners[0], size);
-    for (const QPointF& corner : corners) {
-      const QRectF candidate(corner, size);
-      const bool free =
-          f.plot.contains(candidate) && std::ranges::none_of(taken, [&](const QRectF& t) {
-            return t.intersects(candidate) && !t.contains(m.at);
-          });
-      if (free) {
-        box = candidate;
-        break;
-      }
-    }
-    p.drawText(box, Qt::AlignCenter, label);
-    taken.push_back(box);
-    m.label = box;
+    m.label = boxes[k].value_or(QRectF());
+    if (boxes[k]) p.drawText(m.label, Qt::AlignCenter, QString::number(m.load + 1));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QImage>
 
 #include "app/capacity_tab.h"
 #include "app/fonts.h"
@@ -90,48 +91,67 @@ std::optional<CapacitySheet> capacity_sheet(const QString& title, const Reinforc
   return CapacitySheet{title, panel.given(), panel.input(), panel.reinforced(), tab.figures()};
 }
 
-void paint_capacity_page(QPainter& p, const QRectF& page, const CapacitySheet& s,
-                         const QDate& date) {
-  const double mm = p.device()->logicalDpiY() / 25.4;
-  paint_capacity_page_in(p, page.adjusted(16 * mm, 14 * mm, -16 * mm, -14 * mm), s, date);
-}
+namespace {
 
-void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacitySheet& s,
-                            const QDate& date) {
-  const double mm = p.device()->logicalDpiY() / 25.4;
-  double y = frame.top();
-  p.save();
-  p.setPen(Qt::black);
+// The loads table's rows, its header's too.
+constexpr double kRowMm = 5;
+// The pictures' full height, and the least a page with every row keeps:
+// below it the rows go on over further pages. The gaps above and under them;
+// with every row on the page, the pictures leave the method and the
+// conventions the room they have always had, with the rows split exactly the
+// room they take.
+constexpr double kPicturesMm = 78;
+constexpr double kLeastPicturesMm = 70;
+constexpr double kAbovePicturesMm = 3;
+constexpr double kUnderPictureGapMm = 3;
+constexpr double kUnderPicturesMm = 40;
+// The line under a table that continues on the next page.
+constexpr double kContinuedNoteMm = 6;
+// Text measured at one resolution may set a little taller at another.
+constexpr double kSlackMm = 2;
 
-  const auto text_block = [&](const QString& text, const QFont& font, double after) {
+// Paints down from `y` within `frame`, text a block at a time.
+struct Column {
+  QPainter& p;
+  QRectF frame;
+  double y;
+  double mm = p.device()->logicalDpiY() / 25.4;
+
+  void text(const QString& text, const QFont& font, double after) {
     p.setFont(font);
     const QRectF box(frame.left(), y, frame.width(), frame.bottom() - y);
     QRectF used;
     p.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text, &used);
     y += used.height() + after * mm;
-  };
+  }
+};
 
+// The capacity page from its title down to the loads table (its heading
+// included); returns where the table starts.
+double paint_head(QPainter& p, const QRectF& frame, const CapacitySheet& s, const QDate& date) {
+  Column c{p, frame, frame.top()};
+  const double mm = c.mm;
   p.setFont(song_latin(16, true));
-  p.drawText(QRectF(frame.left(), y, frame.width(), 10 * mm), Qt::AlignHCenter | Qt::AlignTop,
+  p.drawText(QRectF(frame.left(), c.y, frame.width(), 10 * mm), Qt::AlignHCenter | Qt::AlignTop,
              QStringLiteral("配筋与正截面承载力"));
-  y += 11 * mm;
+  c.y += 11 * mm;
   p.setFont(song_latin(10));
-  const QRectF info(frame.left(), y, frame.width(), 6 * mm);
+  const QRectF info(frame.left(), c.y, frame.width(), 6 * mm);
   p.drawText(info, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("截面：%1").arg(s.title));
   p.drawText(info, Qt::AlignRight | Qt::AlignTop,
              QStringLiteral("日期：%1").arg(date.toString(Qt::ISODate)));
-  y += 6 * mm;
+  c.y += 6 * mm;
 
   QStringList given;
   for (const GivenInput& g : s.inputs) given << g.label + QStringLiteral("：") + g.text;
-  text_block(QStringLiteral("输入　") + given.join(QStringLiteral("；")), song_latin(10), 1.5);
+  c.text(QStringLiteral("输入　") + given.join(QStringLiteral("；")), song_latin(10), 1.5);
   const QString materials = materials_text(s.input);
   if (!materials.isEmpty()) {
-    text_block(QStringLiteral("材料"), song_latin(11, true), 0.5);
-    text_block(materials, song_latin(9), 1.5);
+    c.text(QStringLiteral("材料"), song_latin(11, true), 0.5);
+    c.text(materials, song_latin(9), 1.5);
   }
-  text_block(QStringLiteral("纵筋"), song_latin(11, true), 0.5);
-  text_block(bars_text(s.section->section), song_latin(9), 1.5);
+  c.text(QStringLiteral("纵筋"), song_latin(11, true), 0.5);
+  c.text(bars_text(s.section->section), song_latin(9), 1.5);
 
   const AxialResults& results = s.section->section.reinforcement.results;
   QStringList lines;
@@ -144,71 +164,134 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
     }
   }
   if (!lines.isEmpty() || !results.findings.empty()) {
-    text_block(QStringLiteral("配筋与轴压"), song_latin(11, true), 0.5);
-    if (!lines.isEmpty()) text_block(lines.join(QStringLiteral("；")), song_latin(9), 1);
+    c.text(QStringLiteral("配筋与轴压"), song_latin(11, true), 0.5);
+    if (!lines.isEmpty()) c.text(lines.join(QStringLiteral("；")), song_latin(9), 1);
     for (const AxialFinding& f : results.findings) {
       p.save();
       if (!f.holds) p.setPen(QColor(0xb0, 0, 0));
-      text_block(QString::fromStdString(chinese_text(f)), song_latin(9), 0.3);
+      c.text(QString::fromStdString(chinese_text(f)), song_latin(9), 0.3);
       p.restore();
     }
-    y += 1.2 * mm;
+    c.y += 1.2 * mm;
   }
-
   if (s.figures) {
-    const CapacityCheck& c = s.figures->check;
-    text_block(QStringLiteral("荷载与承载力（Nmax = %1 kN，Nmin = %2 kN）")
-                   .arg(value(c.N_max, 5), value(c.N_min, 5)),
-               song_latin(11, true), 0.5);
-    p.setFont(song_latin(9));
-    const QString heads[] = {QStringLiteral("荷载"),       QStringLiteral("N（kN）"),
-                             QStringLiteral("Mx（kN·m）"), QStringLiteral("My（kN·m）"),
-                             QStringLiteral("Mu（kN·m）"), QStringLiteral("α（°）"),
-                             QStringLiteral("比值"),       QStringLiteral("结论")};
-    const double widths[] = {0.08, 0.13, 0.13, 0.13, 0.13, 0.1, 0.1, 0.2};
-    const double row_height = 5 * mm;
-    const auto row = [&](const QString(&cells)[8], bool bold, bool fails) {
-      p.save();
-      QFont f = song_latin(9, bold);
-      p.setFont(f);
-      if (fails) p.setPen(QColor(0xb0, 0, 0));
-      double x = frame.left();
-      for (int k = 0; k < 8; ++k) {
-        const QRectF cell(x + 1 * mm, y, widths[k] * frame.width() - 2 * mm, row_height);
-        p.drawText(cell, Qt::AlignVCenter | (k == 7 ? Qt::AlignLeft : Qt::AlignRight), cells[k]);
-        x += widths[k] * frame.width();
-      }
-      p.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 0.2 * mm));
-      p.drawLine(QPointF(frame.left(), y + row_height), QPointF(frame.right(), y + row_height));
-      p.restore();
-      y += row_height;
-    };
-    row(heads, true, false);
-    for (std::size_t k = 0; k < c.loads.size(); ++k) {
-      const LoadVerdict& v = c.loads[k];
-      const bool bending = v.kind == VerdictKind::bending;
-      QString verdict = v.holds() ? QStringLiteral("满足") : QStringLiteral("不满足");
-      if (!bending) verdict += QStringLiteral("（轴向）");
-      if (k == c.governing) verdict += QStringLiteral(" ◀ 控制");
-      const QString cells[8] = {QString::number(k + 1),
-                                value(v.load.N, 5),
-                                value(v.load.Mx, 5),
-                                value(v.load.My, 5),
-                                bending ? value(v.capacity.Mu, 5) : QStringLiteral("—"),
-                                bending && v.capacity.at
-                                    ? QString::number(v.capacity.at->plane.alpha, 'f', 1)
-                                    : QStringLiteral("—"),
-                                ratio_text(v.ratio),
-                                verdict};
-      row(cells, k == c.governing, !v.holds());
+    const CapacityCheck& check = s.figures->check;
+    c.text(QStringLiteral("荷载与承载力（Nmax = %1 kN，Nmin = %2 kN）")
+               .arg(value(check.N_max, 5), value(check.N_min, 5)),
+           song_latin(11, true), 0.5);
+  }
+  return c.y;
+}
+
+// The method and the conventions at the foot of the capacity page.
+struct Block {
+  QString text;
+  QFont font;
+  double after;  // mm
+};
+std::vector<Block> method_blocks() {
+  return {{QStringLiteral("计算方法"), song_latin(11, true), 0.5},
+          {method_text(), song_latin(8.5), 1},
+          {conventions_text(), song_latin(8.5), 0}};
+}
+// Their height as `device` sets them `width` wide.
+double method_height(QPaintDevice* device, double width) {
+  const double mm = device->logicalDpiY() / 25.4;
+  double height = 0;
+  for (const Block& b : method_blocks()) {
+    height += QFontMetricsF(b.font, device)
+                  .boundingRect(QRectF(0, 0, width, 1e6),
+                                Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, b.text)
+                  .height() +
+              b.after * mm;
+  }
+  return height;
+}
+
+QString continued_heading() { return QStringLiteral("荷载与承载力（续）"); }
+
+// The loads table's header row and the rows of `rows` from `y` down; returns
+// where they end. The governing load is bold and marked wherever it falls.
+double paint_rows(QPainter& p, const QRectF& frame, double y, const CapacityCheck& c,
+                  LoadRows rows) {
+  const double mm = p.device()->logicalDpiY() / 25.4;
+  const QString heads[] = {QStringLiteral("荷载"),       QStringLiteral("N（kN）"),
+                           QStringLiteral("Mx（kN·m）"), QStringLiteral("My（kN·m）"),
+                           QStringLiteral("Mu（kN·m）"), QStringLiteral("α（°）"),
+                           QStringLiteral("比值"),       QStringLiteral("结论")};
+  const double widths[] = {0.08, 0.13, 0.13, 0.13, 0.13, 0.1, 0.1, 0.2};
+  const double row_height = kRowMm * mm;
+  const auto row = [&](const QString(&cells)[8], bool bold, bool fails) {
+    p.save();
+    p.setFont(song_latin(9, bold));
+    if (fails) p.setPen(QColor(0xb0, 0, 0));
+    double x = frame.left();
+    for (int k = 0; k < 8; ++k) {
+      const QRectF cell(x + 1 * mm, y, widths[k] * frame.width() - 2 * mm, row_height);
+      p.drawText(cell, Qt::AlignVCenter | (k == 7 ? Qt::AlignLeft : Qt::AlignRight), cells[k]);
+      x += widths[k] * frame.width();
     }
-    y += 3 * mm;
+    p.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 0.2 * mm));
+    p.drawLine(QPointF(frame.left(), y + row_height), QPointF(frame.right(), y + row_height));
+    p.restore();
+    y += row_height;
+  };
+  row(heads, true, false);
+  for (std::size_t k = rows.begin; k < rows.end; ++k) {
+    const LoadVerdict& v = c.loads[k];
+    const bool bending = v.kind == VerdictKind::bending;
+    QString verdict = v.holds() ? QStringLiteral("满足") : QStringLiteral("不满足");
+    if (!bending) verdict += QStringLiteral("（轴向）");
+    if (k == c.governing) verdict += QStringLiteral(" ◀ 控制");
+    const QString cells[8] = {QString::number(k + 1),
+                              value(v.load.N, 5),
+                              value(v.load.Mx, 5),
+                              value(v.load.My, 5),
+                              bending ? value(v.capacity.Mu, 5) : QStringLiteral("—"),
+                              bending && v.capacity.at
+                                  ? QString::number(v.capacity.at->plane.alpha, 'f', 1)
+                                  : QStringLiteral("—"),
+                              ratio_text(v.ratio),
+                              verdict};
+    row(cells, k == c.governing, !v.holds());
+  }
+  return y;
+}
+
+void paint_capacity_page(QPainter& p, const QRectF& frame, const CapacitySheet& s,
+                         const QDate& date, const CapacityLayout& layout) {
+  p.save();
+  p.setPen(Qt::black);
+  Column c{p, frame, paint_head(p, frame, s, date)};
+  const double mm = c.mm;
+  if (s.figures) {
+    const CapacityCheck& check = s.figures->check;
+    if (layout.first.end > layout.first.begin) {
+      c.y = paint_rows(p, frame, c.y, check, layout.first);
+    }
+    if (!layout.further.empty()) {
+      // The governing load is named here, with the pictures, wherever its row is.
+      const LoadVerdict& g = check.loads[check.governing];
+      c.y += 1 * mm;
+      c.text(QStringLiteral("荷载 %1 至 %2 见续表。控制荷载：荷载 %3，比值 %4。")
+                 .arg(layout.first.end + 1)
+                 .arg(check.loads.size())
+                 .arg(check.governing + 1)
+                 .arg(ratio_text(g.ratio)),
+             song_latin(9), 0);
+    }
+    c.y += kAbovePicturesMm * mm;
     // Both pictures side by side, by the code that paints them on the screen.
-    const double height = std::min(78 * mm, frame.bottom() - y - 40 * mm);
+    // With the rows split the layout has left them their full height, unless
+    // what stands above the table leaves no room for it.
+    const double under = layout.further.empty()
+                             ? kUnderPicturesMm * mm
+                             : kUnderPictureGapMm * mm + method_height(p.device(), frame.width());
+    const double height = std::min(kPicturesMm * mm, frame.bottom() - c.y - under);
     if (height > 30 * mm) {
       const double half = (frame.width() - 4 * mm) / 2;
-      const QRectF left(frame.left(), y, half, height);
-      const QRectF right(frame.left() + half + 4 * mm, y, half, height);
+      const QRectF left(frame.left(), c.y, half, height);
+      const QRectF right(frame.left() + half + 4 * mm, c.y, half, height);
       for (const QRectF& box : {left, right}) {
         p.save();
         p.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 0.3 * mm));
@@ -217,16 +300,84 @@ void paint_capacity_page_in(QPainter& p, const QRectF& frame, const CapacityShee
       }
       paint_contour(p, left.adjusted(1 * mm, 1 * mm, -1 * mm, -1 * mm), *s.figures);
       paint_meridian(p, right.adjusted(1 * mm, 1 * mm, -1 * mm, -1 * mm), *s.figures);
-      y += height + 3 * mm;
+      c.y += height + kUnderPictureGapMm * mm;
     }
   } else {
-    text_block(QStringLiteral("荷载：未给出，未验算正截面承载力。"), song_latin(9), 1.5);
+    c.text(QStringLiteral("荷载：未给出，未验算正截面承载力。"), song_latin(9), 1.5);
   }
 
-  text_block(QStringLiteral("计算方法"), song_latin(11, true), 0.5);
-  text_block(method_text(), song_latin(8.5), 1);
-  text_block(conventions_text(), song_latin(8.5), 0);
+  for (const Block& b : method_blocks()) c.text(b.text, b.font, b.after);
   p.restore();  // the program's name is the title block's, under it, as on every page
+}
+
+void paint_continued_page(QPainter& p, const QRectF& frame, const CapacitySheet& s, LoadRows rows) {
+  p.save();
+  p.setPen(Qt::black);
+  Column c{p, frame, frame.top()};
+  c.text(continued_heading(), song_latin(11, true), 0.5);
+  paint_rows(p, frame, c.y, s.figures->check, rows);
+  p.restore();
+}
+
+}  // namespace
+
+CapacityLayout capacity_layout(const CapacitySheet& s) {
+  CapacityLayout layout;
+  if (!s.figures) return layout;
+  const std::size_t count = s.figures->check.loads.size();
+  // Measured by the painting code itself, on an image of the PDF's
+  // resolution that keeps nothing it is given.
+  QImage device(1, 1, QImage::Format_RGB32);
+  const int dots_per_metre = qRound(300 / 0.0254);
+  device.setDotsPerMeterX(dots_per_metre);
+  device.setDotsPerMeterY(dots_per_metre);
+  QPainter p(&device);
+  const double mm = device.logicalDpiY() / 25.4;
+  const QSizeF size = further_page_mm();
+  const QRectF frame(0, 0, size.width() * mm, size.height() * mm);
+
+  // Every row on the capacity page while the pictures keep their least
+  // height; else as many rows as leave them their full height and the method
+  // its room.
+  const double top = paint_head(p, frame, s, QDate());
+  const double room =
+      frame.bottom() - top - (kAbovePicturesMm + kLeastPicturesMm + kUnderPicturesMm) * mm;
+  const auto rows_in = [&](double height) {
+    return static_cast<std::size_t>(std::max(0.0, std::floor(height / (kRowMm * mm))));
+  };
+  if (rows_in(room) >= count + 1) {
+    layout.first = {0, count};
+    return layout;
+  }
+  const double split_room =
+      frame.bottom() - top - method_height(&device, frame.width()) -
+      (kContinuedNoteMm + kAbovePicturesMm + kPicturesMm + kUnderPictureGapMm + kSlackMm) * mm;
+  const std::size_t first = std::min(count, rows_in(split_room));
+  // The header row takes a row of what is left.
+  layout.first = {0, first > 0 ? first - 1 : 0};
+
+  Column heading{p, frame, frame.top()};
+  heading.text(continued_heading(), song_latin(11, true), 0.5);
+  const std::size_t per_page =
+      std::max<std::size_t>(2, rows_in(frame.bottom() - heading.y - kSlackMm * mm)) - 1;
+  for (std::size_t k = layout.first.end; k < count; k += per_page) {
+    layout.further.push_back({k, std::min(count, k + per_page)});
+  }
+  return layout;
+}
+
+std::vector<SheetPage> capacity_sheet_pages(const CapacitySheet& sheet, const QDate& date) {
+  const CapacityLayout layout = capacity_layout(sheet);
+  std::vector<SheetPage> pages;
+  pages.push_back([sheet, date, layout](QPainter& p, const QRectF& frame, const Section&) {
+    paint_capacity_page(p, frame, sheet, date, layout);
+  });
+  for (const LoadRows& rows : layout.further) {
+    pages.push_back([sheet, rows](QPainter& p, const QRectF& frame, const Section&) {
+      paint_continued_page(p, frame, sheet, rows);
+    });
+  }
+  return pages;
 }
 
 }  // namespace kolbrant::app

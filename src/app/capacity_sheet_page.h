@@ -10,6 +10,7 @@
 
 #include "app/capacity_pictures.h"
 #include "app/reinforcement_panel.h"
+#include "app/section_sheet.h"
 
 namespace kolbrant::app {
 
@@ -32,14 +33,25 @@ struct CapacitySheet {
 std::optional<CapacitySheet> capacity_sheet(const QString& title, const ReinforcementPanel& panel,
                                             const CapacityTab& tab);
 
-// The second page of the sheet on `painter`'s device: the inputs, the
-// materials with their tables, the bars, the axial results and findings, the
-// loads with their ratios, both pictures, the method and the conventions.
-void paint_capacity_page(QPainter& painter, const QRectF& page, const CapacitySheet& sheet,
-                         const QDate& date);
-// The same inside `frame`, the page within its margins.
-void paint_capacity_page_in(QPainter& painter, const QRectF& frame, const CapacitySheet& sheet,
-                            const QDate& date);
+// Where the loads table goes: as many rows as the capacity page holds beside
+// its pictures at their full size, the rest on pages of their own, each
+// under the table's header row. Worked out once, before painting, for the
+// painting and the page count alike, so that the preview, the PDF and the
+// report agree.
+struct LoadRows {
+  std::size_t begin = 0, end = 0;  // loads [begin, end), 0 the first
+};
+struct CapacityLayout {
+  LoadRows first;                 // on the capacity page
+  std::vector<LoadRows> further;  // one a page after it
+};
+CapacityLayout capacity_layout(const CapacitySheet& sheet);
+
+// The pages the sheet adds for `sheet` (Sheet::more), in order: the capacity
+// page (the inputs, the materials with their tables, the bars, the axial
+// results and findings, the loads with their ratios, both pictures, the
+// method and the conventions), then the pages that continue the loads.
+std::vector<SheetPage> capacity_sheet_pages(const CapacitySheet& sheet, const QDate& date);
 
 // The method and the conventions as the sheet states them.
 QString method_text();

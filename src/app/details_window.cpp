@@ -1,6 +1,7 @@
 #include "app/details_window.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAction>
 #include <QApplication>
@@ -277,15 +278,13 @@ void DetailsWindow::make_room_for_tabs() {
 
 void DetailsWindow::add_panel(QWidget* panel) { layout_->addWidget(panel); }
 
-void DetailsWindow::add_sheet_page(SheetPage page, std::function<bool()> present) {
-  pages_.emplace_back(std::move(page), std::move(present));
+void DetailsWindow::add_sheet_pages(std::function<std::vector<SheetPage>()> pages) {
+  pages_.push_back(std::move(pages));
 }
 
 std::vector<SheetPage> DetailsWindow::sheet_pages() const {
   std::vector<SheetPage> pages;
-  for (const auto& [page, present] : pages_) {
-    if (!present || present()) pages.push_back(page);
-  }
+  for (const auto& made : pages_) std::ranges::move(made(), std::back_inserter(pages));
   return pages;
 }
 

@@ -58,7 +58,7 @@ class SectionView : public QWidget {
 // A calculator window keeps one and shows each successful Compute in it. A
 // front end that knows more of the section adds to it: a tab beside the
 // properties (add_tab), a panel under the findings (add_panel), pages after
-// the first of the sheet it prints and exports (add_sheet_page); each reads
+// the first of the sheet it prints and exports (add_sheet_pages); each reads
 // section() when the window shows a new one (section_shown).
 class DetailsWindow : public QWidget {
   Q_OBJECT
@@ -78,9 +78,10 @@ class DetailsWindow : public QWidget {
   void make_room_for_tabs();
   // A panel under the findings.
   void add_panel(QWidget* panel);
-  // A page after the first of the calculation sheet; with `present`, only
-  // while it answers true (a page of inputs the user may leave empty).
-  void add_sheet_page(SheetPage page, std::function<bool()> present = {});
+  // Pages after the first of the calculation sheet, as `pages` makes them
+  // when the sheet is printed or exported: none for inputs left empty, more
+  // for a long table.
+  void add_sheet_pages(std::function<std::vector<SheetPage>()> pages);
   // The pages after the first, as the sheet prints them now.
   std::vector<SheetPage> sheet_pages() const;
 
@@ -118,7 +119,7 @@ class DetailsWindow : public QWidget {
   QPushButton* dxf_ = nullptr;  // and 导出 DXF… only with a real one
   QTabWidget* tabs_ = nullptr;
   QVBoxLayout* layout_ = nullptr;
-  std::vector<std::pair<SheetPage, std::function<bool()>>> pages_;
+  std::vector<std::function<std::vector<SheetPage>()>> pages_;
   QString caption_;  // the calculator window's: the title names it
   ReinforcementTabs* rc_ = nullptr;
 };

@@ -25,13 +25,12 @@ ReinforcementTabs::ReinforcementTabs(DetailsWindow* window) : QObject(window), w
   }
   window->add_tab(panel_page_, QStringLiteral("配筋与荷载"));
   window->add_tab(capacity_page_, QStringLiteral("承载力"));
-  window->add_sheet_page(
-      [this](QPainter& p, const QRectF& frame, const Section&) {
-        if (const std::optional<CapacitySheet> s = sheet()) {
-          paint_capacity_page_in(p, frame, *s, QDate::currentDate());
-        }
-      },
-      [this] { return panel_ && panel_->reinforced() != nullptr; });
+  window->add_sheet_pages([this]() -> std::vector<SheetPage> {
+    if (const std::optional<CapacitySheet> s = sheet()) {
+      return capacity_sheet_pages(*s, QDate::currentDate());
+    }
+    return {};
+  });
   connect(window, &DetailsWindow::section_shown, this, &ReinforcementTabs::section_shown);
 }
 

@@ -213,11 +213,7 @@ int run_report(int argc, char** argv) {
   register_font_substitutions();
   const QDate date = QDate::currentDate();
   Sheet sheet{section, date, {}, QString::fromStdString(project)};
-  if (capacity) {
-    sheet.more.push_back([&capacity, date](QPainter& p, const QRectF& frame, const Section&) {
-      paint_capacity_page_in(p, frame, *capacity, date);
-    });
-  }
+  if (capacity) sheet.more = capacity_sheet_pages(*capacity, date);
   const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
   const QString error = write_pdf(file, sheet);
   if (!error.isEmpty()) {

@@ -97,14 +97,19 @@ void set_sheet_project(const QString& project) {
 
 namespace {
 
+constexpr double kSideMarginMm = 16;
+constexpr double kTopMarginMm = 14;
+
 // The page within its margins.
 QRectF frame_of(const QPaintDevice& device, const QRectF& page) {
   const double mm = device.logicalDpiY() / 25.4;
-  return page.adjusted(16 * mm, 14 * mm, -16 * mm, -14 * mm);
+  return page.adjusted(kSideMarginMm * mm, kTopMarginMm * mm, -kSideMarginMm * mm,
+                       -kTopMarginMm * mm);
 }
 
-// The title block's height, at the foot of every page.
+// The title block's height, at the foot of every page, and the gap above it.
 constexpr double kTitleBlockMm = 16;
+constexpr double kAboveTitleBlockMm = 4;
 
 // Text in a cell, shrunk to its width rather than running into the next one.
 void cell_text(QPainter& p, const QRectF& cell, const QString& text, Qt::Alignment align) {
@@ -275,7 +280,7 @@ void paint_first_page(QPainter& p, const QRectF& frame, const Section& s) {
 void paint_sheet_page(QPainter& p, const QRectF& page, const Sheet& sheet, int index) {
   const double mm = p.device()->logicalDpiY() / 25.4;
   const QRectF frame = frame_of(*p.device(), page);
-  const QRectF above = frame.adjusted(0, 0, 0, -(kTitleBlockMm + 4) * mm);
+  const QRectF above = frame.adjusted(0, 0, 0, -(kTitleBlockMm + kAboveTitleBlockMm) * mm);
   if (index == 0) {
     paint_first_page(p, above, sheet.section);
   } else if (const auto k = static_cast<std::size_t>(index - 1); k < sheet.more.size()) {
@@ -284,6 +289,12 @@ void paint_sheet_page(QPainter& p, const QRectF& page, const Sheet& sheet, int i
     p.restore();
   }
   paint_title_block(p, frame, sheet, index);
+}
+
+QSizeF further_page_mm() {
+  const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+  return {a4.width() - 2 * kSideMarginMm,
+          a4.height() - 2 * kTopMarginMm - kTitleBlockMm - kAboveTitleBlockMm};
 }
 
 void paint_sheet(QPainter& p, const QRectF& page, const Section& s, const QDate& date) {

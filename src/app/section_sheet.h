@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPainter>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -68,6 +69,11 @@ void set_sheet_project(const QString& project);
 // A row's unit, shown only after a number ("对称" stands alone), and then
 // the mark of the row's note under the table: "° *".
 QString unit_cell(const DetailRow& row);
+
+// The size of `frame` a further page is painted in, in millimetres: the sheet
+// is A4 in the preview, the PDF and the report alike, so a page's layout (how
+// many rows it holds) is known before it is painted.
+QSizeF further_page_mm();
 
 // One page of the sheet (0 the first) on `painter`'s device, `page` its whole area.
 void paint_sheet_page(QPainter& painter, const QRectF& page, const Sheet& sheet, int index);

@@ -140,8 +140,16 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
 
 // kolbrant --report with reinforcement and loads prints the pages the
 // details window prints when its tabs hold the same inputs: the words of
-// every page alike, the dates aside (the two are written a moment apart).
+// every page alike, the dates aside (the two are written a moment apart),
+// and a long loads table split alike over further pages.
 TEST_F(Gui, TheReportPrintsTheSheetTheDetailsWindowPrintsForTheSameInputs) {
+  std::vector<std::array<std::string, 3>> many_loads;
+  QStringList many_keys{"concrete=C30", "steel=HRB400", "bars=14C20", "l0=3600"};
+  for (int k = 0; k < 60; ++k) {
+    const std::string N = std::to_string(500 + 40 * k), Mx = std::to_string(50 + k);
+    many_loads.push_back({N, Mx, "-20"});
+    many_keys << qs("N=" + N) << qs("Mx=" + Mx) << "My=-20";
+  }
   struct Case {
     const char* button;
     const Shape* shape;
@@ -172,6 +180,15 @@ TEST_F(Gui, TheReportPrintsTheSheetTheDetailsWindowPrintsForTheSameInputs) {
        {{"2500", "180", "-60"}, {"900", "250", "0"}},
        {"混凝土=c35", "steel=HRB400", "纵筋=14C20", "H=3000", "storey=底层", "N=2500", "Mx=180",
         "My=-60", "N=900", "Mx=250"}},
+      {"Z",
+       &kZShape,
+       {{RcKey::Concrete, "C30"},
+        {RcKey::Steel, "HRB400"},
+        {RcKey::Bars, "14C20"},
+        {RcKey::L0, "3600"},
+        {RcKey::N, many_loads[0][0]}},
+       many_loads,
+       many_keys},
   };
   QTemporaryDir dir;
   const auto pages = [](const QString& path) {
@@ -200,7 +217,8 @@ TEST_F(Gui, TheReportPrintsTheSheetTheDetailsWindowPrintsForTheSameInputs) {
     ASSERT_EQ(report.exitCode(), 0) << report.readAllStandardError().toStdString();
 
     const QStringList window_pages = pages(window_pdf);
-    EXPECT_EQ(window_pages.size(), 2);
+    // The capacity page, and more for a long table.
+    EXPECT_EQ(window_pages.size() > 2, c.loads.size() > 20) << window_pages.size();
     EXPECT_EQ(pages(report_pdf), window_pages);
   }
 }

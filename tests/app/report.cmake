@@ -188,3 +188,56 @@ report_case(no-folder/z 4 none "cannot write" L concrete=C30 steel=HRB400 bars=1
 file(WRITE "${work}/plain-file" "")
 report_case(plain-file/z 4 none "Not a directory" Z concrete=C30 steel=HRB400 bars=14C20 N=900
             Mx=250)
+
+# Many loads: the capacity page keeps its pictures, the loads table goes on
+# over further pages, each with the title block counting them all. A case a
+# line: its name, the loads, the pages. Some loads do not hold (status 3).
+function(many_loads out count)
+  set(args)
+  math(EXPR last "${count} - 1")
+  foreach(k RANGE ${last})
+    math(EXPR N "300 + (${k} * 137) % 3500")
+    math(EXPR Mx "(${k} * 53) % 500 - 150")
+    math(EXPR My "(${k} * 71) % 420 - 200")
+    list(APPEND args N=${N} Mx=${Mx} My=${My})
+  endforeach()
+  set(${out} "${args}" PARENT_SCOPE)
+endfunction()
+foreach(case IN ITEMS "loads-3 3 2" "loads-12 12 3" "loads-16 16 3" "loads-40 40 3"
+                      "loads-100 100 5")
+  separate_arguments(case)
+  list(GET case 0 name)
+  list(GET case 1 count)
+  list(GET case 2 pages)
+  many_loads(loads ${count})
+  report_case(${name} 3 ${pages} "does not hold" L TL1=600 TL2=600 TT1=200 TT2=200 concrete=C30
+              steel=HRB400 bars=12C20 l0=3600 ${loads})
+  execute_process(COMMAND "${PDFTOTEXT}" "${work}/${name}.pdf" - OUTPUT_VARIABLE text)
+  string(REPLACE " " "" compact "${text}")
+  # The governing load is marked once, and every page counts all of them.
+  string(REGEX MATCHALL "◀控制" marks "${compact}")
+  string(REGEX MATCHALL "共${pages}页" counts "${compact}")
+  list(LENGTH marks mark_count)
+  list(LENGTH counts count_count)
+  if(NOT mark_count EQUAL 1 OR NOT count_count EQUAL pages)
+    message(FATAL_ERROR "${name}: ${mark_count} governing marks, ${count_count} pages counting ${pages}")
+  endif()
+  # Every load's row is there, on one page or another: its number, N, Mx and My.
+  execute_process(COMMAND "${PDFTOTEXT}" -layout "${work}/${name}.pdf" - OUTPUT_VARIABLE table)
+  math(EXPR last "${count} - 1")
+  foreach(k RANGE ${last})
+    math(EXPR number "${k} + 1")
+    math(EXPR at "${k} * 3")
+    list(SUBLIST loads ${at} 3 given)
+    string(REGEX REPLACE "[A-Za-z]+=" "" given "${given}")
+    string(REPLACE ";" " +" pattern "${given}")
+    if(NOT table MATCHES "\n *${number} +${pattern} ")
+      message(FATAL_ERROR "${name}: the row of load ${number} (${given}) is missing:\n${table}")
+    endif()
+  endforeach()
+endforeach()
+# Bars that fill the top of the capacity page leave no row beside the
+# pictures: the whole table goes on the next page.
+many_loads(loads 30)
+report_case(loads-long-bars 0 3 "" L TL1=1200 TL2=1200 TT1=300 TT2=300 concrete=C30 steel=HRB400
+            bars=120C12 l0=3600 ${loads})
