@@ -158,8 +158,10 @@ void paint_marks(QPainter& p, const Frame& f, std::vector<PlotMark>& marks) {
     std::vector<std::size_t> order(marks.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     if (governing_first) {
-      std::ranges::stable_partition(
-          order, [&](std::size_t k) { return marks[k].kind == PlotMark::GoverningLoad; });
+      // not ranges::stable_partition: clang with this standard library refuses it
+      std::stable_partition(order.begin(), order.end(), [&](std::size_t k) {
+        return marks[k].kind == PlotMark::GoverningLoad;
+      });
     }
     std::vector<QRectF> taken = circles;
     std::vector<std::optional<QRectF>> boxes(marks.size());
