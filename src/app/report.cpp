@@ -194,6 +194,12 @@ int run_report(int argc, char** argv) {
     // A load that does not hold ends with 3, as with kolbrant-calc --capacity;
     // the sheet that shows it is written all the same.
     if (capacity->figures && !loads_hold(capacity->figures->check)) status = kExitFailure;
+    // So does a check of the reinforcement that fails (ρ, μN, N above Nu).
+    const AxialResults& axial = capacity->section->section.reinforcement.results;
+    for (const AxialFinding& f : axial.findings) {
+      if (!f.holds) say("a check does not hold: " + english_text(f), 0);
+    }
+    if (axial.failing_check() != nullptr) status = kExitFailure;
   }
 
   // Fonts and the PDF writer need the toolkit, but no display.

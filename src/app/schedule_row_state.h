@@ -19,10 +19,6 @@ enum class RowState : std::uint8_t {
 // The state of a row computed as `computed`.
 RowState row_state(const ScheduleRow& computed);
 
-// Whether a check of the row's reinforcement does not hold: ρ below ρmin or
-// above 5 %, μN above the user's limit, N above Nu.
-bool axial_check_fails(const ScheduleRow& computed);
-
 // The shades of the states, as 0xRRGGBB, for the table and the workbook alike.
 inline constexpr std::uint32_t kFailedShade = 0xFFDADA;
 inline constexpr std::uint32_t kFlaggedShade = 0xFFF4BE;

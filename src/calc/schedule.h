@@ -230,6 +230,11 @@ class ScheduleRow {
   // Whether a load does not hold: its ratio above 1, or a search that did
   // not converge. What a window flags.
   bool overloaded() const { return capacity_ && !capacity_->holds(); }
+  // Whether a check of the reinforcement does not hold: ρ below ρmin or
+  // above 5 %, μN above its limit, N above Nu. What a window flags too.
+  bool check_fails() const {
+    return reinforced_given_ && reinforced_.reinforcement.results.failing_check() != nullptr;
+  }
 
   // The text of a result column.
   std::string_view cell(std::size_t column) const;

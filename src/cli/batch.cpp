@@ -54,7 +54,7 @@ class ProgressLine {
 
 int run_batch(std::istream& in, std::string_view source, std::ostream& out, std::ostream& err,
               bool progress, const std::filesystem::path& folder) {
-  long rows = 0, failed = 0, overloaded = 0;
+  long rows = 0, failed = 0, overloaded = 0, failing_checks = 0;
   cad::ScheduleDrawings drawings(folder);
   ProgressLine progress_line(err, progress);
   try {
@@ -70,6 +70,7 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
         ++rows;
         if (!row.ok()) ++failed;
         if (row.overloaded()) ++overloaded;
+        if (row.check_fails()) ++failing_checks;
       }
       progress_line.row_done();
     }
@@ -90,8 +91,12 @@ int run_batch(std::istream& in, std::string_view source, std::ostream& out, std:
   if (overloaded != 0) {
     err << overloaded << " of " << rows << " rows have a load that does not hold (ratio above 1)\n";
   }
+  if (failing_checks != 0) {
+    err << failing_checks << " of " << rows
+        << " rows fail a check of their reinforcement (rho, muN or N above Nu: see findings)\n";
+  }
   if (failed != 0) err << failed << " of " << rows << " rows failed\n";
-  return failed == 0 && overloaded == 0 ? kExitOk : kExitFailure;
+  return failed == 0 && overloaded == 0 && failing_checks == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace kolbrant::cli

@@ -381,6 +381,9 @@ std::string help_text() {
          "     not hold (ratio above 1, or a search that did not converge); --from-dxf: 无可用轮廓"
          " / no\n"
          "     loop that makes a section;\n"
+         "     配筋验算不满足 / a check of the reinforcement that does not hold (rho, muN, N above"
+         " Nu),\n"
+         "     结果照常输出 / the results printed all the same;\n"
          "     polygon: 角点不构成截面 / corners that make no section;\n"
          "     --dxf: 也用于不构成实际截面的输入 / also inputs that describe no real section\n"
          "  4  无法写出结果 / the output could not be written\n";

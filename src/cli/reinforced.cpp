@@ -46,7 +46,11 @@ int print_reinforcement(const ReinforcedSection& section, std::ostream& out, std
     err << "kolbrant-calc: " << english_text(*refused) << '\n';
     return kExitFailure;
   }
-  return kExitOk;
+  // Computed, but the column as given fails its code: no success to a script.
+  for (const AxialFinding& f : r.findings) {
+    if (!f.holds) err << "kolbrant-calc: a check does not hold: " << english_text(f) << '\n';
+  }
+  return r.failing_check() == nullptr ? kExitOk : kExitFailure;
 }
 
 int run_capacity(const ReinforcedSection& section, const SectionConcrete& concrete,

@@ -259,6 +259,11 @@ void append_english_text(std::string& out, const AxialFinding& f) {
   }
 }
 
+const AxialFinding* AxialResults::failing_check() const {
+  const auto found = std::ranges::find_if(findings, [](const AxialFinding& f) { return !f.holds; });
+  return found == findings.end() ? nullptr : &*found;
+}
+
 std::string english_text(const AxialFinding& f) {
   std::string out;
   append_english_text(out, f);

@@ -156,6 +156,10 @@ struct AxialResults {
   std::optional<double> Nu;         // kN, 0.9·φ·(fc·A + fy′·As′)
   std::optional<double> N_Nu;
   std::vector<AxialFinding> findings;
+
+  // The first check that does not hold (ρ below ρmin or above 5 %, μN above
+  // its limit, N above Nu), or null: the column as given fails its code.
+  const AxialFinding* failing_check() const;
 };
 
 // The results as lines of a report, in the order kolbrant-calc prints them,

@@ -183,6 +183,9 @@ report_case(flawed 3 none "no reinforcement results" L TL1=100 concrete=C30 bars
 # A load that does not hold is the sheet's to show: written, and status 3.
 report_case(overloaded 3 2 "load 1 does not hold" L concrete=C30 steel=HRB400 bars=12C20 N=5000
             Mx=900 My=900)
+# So is an axial check that fails: N above Nu.
+report_case(axial-fails 3 2 "a check does not hold: N=9000>Nu=3561.54 kN" L concrete=C30
+            steel=HRB400 bars=12C20 N=9000 l0=3600)
 # The PDF that cannot be written, the reinforcement's page or not.
 report_case(no-folder/z 4 none "cannot write" L concrete=C30 steel=HRB400 bars=12C20)
 file(WRITE "${work}/plain-file" "")

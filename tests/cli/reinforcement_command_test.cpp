@@ -2,6 +2,7 @@
 // what they print and their exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,19 @@ const CommandCase kCommands[] = {
       "\nfinding\trho=2.05%>=0.55% (GB 50010 Table 8.5.1)\t\n",
       "\nfinding\tN=2500<=Nu=3561.54 kN (GB 50010 6.2.15)\t\n"},
      ""},
+    // Computed and printed, but the column as given fails: status 3, each
+    // failing check named.
+    {"AnAxialForceAboveTheCapacity",
+     {"L", "concrete=C30", "steel=HRB400", "bars=12C20", "N=9000", "l0=3600"},
+     kExitFailure,
+     {"\nN_Nu\t2.52", "\nfinding\tN=9000>Nu=3561.54 kN (GB 50010 6.2.15)\t\n"},
+     "a check does not hold: N=9000>Nu=3561.54 kN"},
+    {"TooFewBarsAndTooMuchAxialForce",
+     {"L", "concrete=C30", "steel=HRB400", "bars=6C12", "muN_limit=0.75", "N=2500"},
+     kExitFailure,
+     {"\nrho\t0.3695"},
+     "a check does not hold: rho=0.37%<0.55% (GB 50010 Table 8.5.1)\n"
+     "kolbrant-calc: a check does not hold: muN=0.952>0.75 (user's limit)\n"},
     {"OnlyWhatTheInputsGive", {"L", "concrete=C30", "N=2500"}, kExitOk, {"\nmuN\t0.952"}, ""},
     {"ABarList",
      {"polygon", "outline=0,0 400,0 400,400 0,400", "concrete=C30", "steel=HRB400",
@@ -181,6 +195,29 @@ TEST(Reinforcement, TheSectionsLinesComeFirstAsWithoutIt) {
     EXPECT_EQ(reinforced.out.substr(0, plain.out.size()), plain.out) << shape;
     EXPECT_EQ(reinforced.out.substr(plain.out.size(), 3), "As\t") << shape;
   }
+}
+
+// A schedule's rows whose checks fail are computed and written like the
+// others; standard error counts them, and the status is 3, as for loads that
+// do not hold.
+TEST(Reinforcement, AScheduleCountsTheRowsWhoseChecksFail) {
+  const Ran ran = run_calc({"--csv"},
+                           "id,shape,混凝土,钢筋,纵筋,N(kN),l0(mm)\n"
+                           "KZ1,L,C30,HRB400,12C20,2500,3600\n"
+                           "KZ2,L,C30,HRB400,12C20,9000,3600\n"
+                           "KZ3,L,C30,HRB400,6C12,1000,3600\n");
+  EXPECT_EQ(ran.status, kExitFailure);
+  EXPECT_EQ(ran.err,
+            "2 of 3 rows fail a check of their reinforcement (rho, muN or N above Nu: "
+            "see findings)\n");
+  const auto rows = testing::records_of(ran.out);
+  ASSERT_EQ(rows.size(), 4u) << ran.out;
+  const auto findings = std::ranges::find(rows[0], "findings") - rows[0].begin();
+  ASSERT_LT(static_cast<std::size_t>(findings), rows[0].size());
+  const auto finding = [&](std::size_t r) { return rows[r][static_cast<std::size_t>(findings)]; };
+  EXPECT_NE(finding(1).find("N=2500<=Nu="), std::string::npos) << finding(1);
+  EXPECT_NE(finding(2).find("N=9000>Nu="), std::string::npos) << finding(2);
+  EXPECT_NE(finding(3).find("rho=0.37%<0.55%"), std::string::npos) << finding(3);
 }
 
 // Every --interaction row has six numbers; there are angles × points of them.
