@@ -102,9 +102,14 @@ constexpr double kRowMm = 5;
 // room they take.
 constexpr double kPicturesMm = 78;
 constexpr double kLeastPicturesMm = 70;
+// The least they keep to hold a table of a few more loads whole, the method
+// set close under them.
+constexpr double kLeastCloseMm = 60;
 constexpr double kAbovePicturesMm = 3;
 constexpr double kUnderPictureGapMm = 3;
 constexpr double kUnderPicturesMm = 40;
+// The least load rows the capacity page keeps of a table it splits.
+constexpr std::size_t kLeastSplitRows = 3;
 // The line under a table that continues on the next page.
 constexpr double kContinuedNoteMm = 6;
 // Text measured at one resolution may set a little taller at another.
@@ -284,7 +289,7 @@ void paint_capacity_page(QPainter& p, const QRectF& frame, const CapacitySheet& 
     // Both pictures side by side, by the code that paints them on the screen.
     // With the rows split the layout has left them their full height, unless
     // what stands above the table leaves no room for it.
-    const double under = layout.further.empty()
+    const double under = layout.further.empty() && !layout.method_close
                              ? kUnderPicturesMm * mm
                              : kUnderPictureGapMm * mm + method_height(p.device(), frame.width());
     const double height = std::min(kPicturesMm * mm, frame.bottom() - c.y - under);
@@ -349,12 +354,23 @@ CapacityLayout capacity_layout(const CapacitySheet& s) {
     layout.first = {0, count};
     return layout;
   }
+  // Or every row with the method close under the pictures: a table of five
+  // to ten loads kept whole rather than split over two pages.
+  const double method = method_height(&device, frame.width());
+  const double close_room = frame.bottom() - top - method -
+                            (kAbovePicturesMm + kLeastCloseMm + kUnderPictureGapMm + kSlackMm) * mm;
+  if (rows_in(close_room) >= count + 1) {
+    layout.first = {0, count};
+    layout.method_close = true;
+    return layout;
+  }
   const double split_room =
-      frame.bottom() - top - method_height(&device, frame.width()) -
+      frame.bottom() - top - method -
       (kContinuedNoteMm + kAbovePicturesMm + kPicturesMm + kUnderPictureGapMm + kSlackMm) * mm;
+  // The header row takes a row of what is left; fewer rows than a few, and
+  // the whole table goes on the next page rather than leave a stub.
   const std::size_t first = std::min(count, rows_in(split_room));
-  // The header row takes a row of what is left.
-  layout.first = {0, first > 0 ? first - 1 : 0};
+  layout.first = {0, first > kLeastSplitRows ? first - 1 : 0};
 
   Column heading{p, frame, frame.top()};
   heading.text(continued_heading(), song_latin(11, true), 0.5);

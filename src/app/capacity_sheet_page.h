@@ -44,6 +44,9 @@ struct LoadRows {
 struct CapacityLayout {
   LoadRows first;                 // on the capacity page
   std::vector<LoadRows> further;  // one a page after it
+  // Every row on the capacity page, with the method set close under the
+  // pictures rather than in the room it has with a few loads.
+  bool method_close = false;
 };
 CapacityLayout capacity_layout(const CapacitySheet& sheet);
 

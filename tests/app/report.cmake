@@ -206,8 +206,8 @@ function(many_loads out count)
   endforeach()
   set(${out} "${args}" PARENT_SCOPE)
 endfunction()
-foreach(case IN ITEMS "loads-3 3 2" "loads-12 12 3" "loads-16 16 3" "loads-40 40 3"
-                      "loads-100 100 5")
+foreach(case IN ITEMS "loads-3 3 2" "loads-6 6 2" "loads-9 9 3" "loads-12 12 3" "loads-16 16 3"
+                      "loads-40 40 3" "loads-100 100 5")
   separate_arguments(case)
   list(GET case 0 name)
   list(GET case 1 count)
@@ -238,6 +238,21 @@ foreach(case IN ITEMS "loads-3 3 2" "loads-12 12 3" "loads-16 16 3" "loads-40 40
       message(FATAL_ERROR "${name}: the row of load ${number} (${given}) is missing:\n${table}")
     endif()
   endforeach()
+endforeach()
+# Six loads stay whole on the capacity page, the method close under the
+# pictures; nine go whole to the next page rather than leave a stub of a row
+# or two beside the pictures.
+foreach(case IN ITEMS "loads-6 6" "loads-9 0")
+  separate_arguments(case)
+  list(GET case 0 name)
+  list(GET case 1 expected)
+  execute_process(COMMAND "${PDFTOTEXT}" -f 2 -l 2 -layout "${work}/${name}.pdf" -
+                  OUTPUT_VARIABLE page)
+  string(REGEX MATCHALL "\n *[0-9]+ +-?[0-9]+ +-?[0-9]+ +-?[0-9]+ " rows "${page}")
+  list(LENGTH rows count)
+  if(NOT count EQUAL expected)
+    message(FATAL_ERROR "${name}: ${count} load rows on the capacity page, not ${expected}:\n${page}")
+  endif()
 endforeach()
 # Bars that fill the top of the capacity page leave no row beside the
 # pictures: the whole table goes on the next page.
