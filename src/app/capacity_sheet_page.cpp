@@ -8,6 +8,8 @@
 #include "app/capacity_tab.h"
 #include "app/fonts.h"
 #include "app/qs.h"
+#include "app/quantity_text.h"
+#include "procedure/number_text.h"
 #include "rc/materials.h"
 
 namespace kolbrant::app {
@@ -182,7 +184,7 @@ double paint_head(QPainter& p, const QRectF& frame, const CapacitySheet& s, cons
   if (s.figures) {
     const CapacityCheck& check = s.figures->check;
     c.text(QStringLiteral("荷载与承载力（Nmax = %1 kN，Nmin = %2 kN）")
-               .arg(value(check.N_max, 5), value(check.N_min, 5)),
+               .arg(force_text(check.N_max), force_text(check.N_min)),
            song_latin(11, true), 0.5);
   }
   return c.y;
@@ -249,10 +251,10 @@ double paint_rows(QPainter& p, const QRectF& frame, double y, const CapacityChec
     if (!bending) verdict += QStringLiteral("（轴向）");
     if (k == c.governing) verdict += QStringLiteral(" ◀ 控制");
     const QString cells[8] = {QString::number(k + 1),
-                              value(v.load.N, 5),
-                              value(v.load.Mx, 5),
-                              value(v.load.My, 5),
-                              bending ? value(v.capacity.Mu, 5) : QStringLiteral("—"),
+                              qs(write_number(v.load.N)),
+                              qs(write_number(v.load.Mx)),
+                              qs(write_number(v.load.My)),
+                              bending ? force_text(v.capacity.Mu) : QStringLiteral("—"),
                               bending && v.capacity.at
                                   ? QString::number(v.capacity.at->plane.alpha, 'f', 1)
                                   : QStringLiteral("—"),

@@ -17,15 +17,10 @@
 
 #include "app/fonts.h"
 #include "app/load_table_commands.h"
+#include "app/quantity_text.h"
 #include "app/text_colour.h"
 
 namespace kolbrant::app {
-
-namespace {
-
-QString value(double v) { return QString::number(v, 'g', 5); }
-
-}  // namespace
 
 CapacityPlot::CapacityPlot(Painter painter, QWidget* parent) : QWidget(parent), painter_(painter) {
   setMouseTracking(true);
@@ -228,7 +223,7 @@ void CapacityTab::recompute() {
   } else {
     const CapacitySection& capacity = *capacity_section;
     summary_->setText(QStringLiteral("纯压承载力 Nmax = %1 kN，纯拉承载力 Nmin = %2 kN%3。")
-                          .arg(value(capacity.N_max()), value(capacity.N_min()),
+                          .arg(force_text(capacity.N_max()), force_text(capacity.N_min()),
                                section_->plain_concrete()
                                    ? QStringLiteral("（素混凝土截面：无钢筋，不受拉）")
                                    : QString()));

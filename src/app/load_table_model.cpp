@@ -9,6 +9,8 @@
 #include <QUndoStack>
 
 #include "app/load_table_commands.h"
+#include "app/qs.h"
+#include "app/quantity_text.h"
 #include "procedure/number_text.h"
 
 namespace kolbrant::app {
@@ -21,7 +23,9 @@ const char* const kTitles[] = {"N（kN）", "Mx（kN·m）", "My（kN·m）", "M
 const QColor kResultShade(0xf2, 0xf2, 0xf2);
 const QColor kFails(0xff, 0xd8, 0xd8);
 
-QString number(double v) { return QString::number(v, 'g', 4); }
+QString ratio_text(double r) {
+  return std::isfinite(r) ? QString::number(r, 'f', 3) : QStringLiteral("∞");
+}
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
@@ -174,12 +178,13 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
                       ? QStringLiteral(
                             "在 N = %1 kN 处沿荷载弯矩方向的受弯承载力 Mu = %2 kN·m，"
                             "比值 |M|/Mu = %3")
-                            .arg(number(v->load.N), number(v->capacity.Mu), number(v->ratio))
+                            .arg(qs(write_number(v->load.N)), force_text(v->capacity.Mu),
+                                 ratio_text(v->ratio))
                       : QStringLiteral(
                             "无弯矩或 N 超出纯压/纯拉承载力：比值 N/%1 = %2，"
                             "轴向承载力 %3 kN")
                             .arg(v->load.N >= 0 ? QStringLiteral("Nmax") : QStringLiteral("Nmin"),
-                                 number(v->ratio), number(v->axial_capacity));
+                                 ratio_text(v->ratio), force_text(v->axial_capacity));
     if (v->capacity.status == SearchStatus::not_converged) {
       tip += QStringLiteral("\n搜索未收敛：按不满足处理。");
     } else if (v->capacity.status == SearchStatus::not_enclosed) {
@@ -193,13 +198,13 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !v) return {};
   switch (c) {
     case Mu:
-      return v->kind == VerdictKind::bending ? number(v->capacity.Mu) : QStringLiteral("—");
+      return v->kind == VerdictKind::bending ? force_text(v->capacity.Mu) : QStringLiteral("—");
     case Alpha:
       return v->kind == VerdictKind::bending && v->capacity.at
                  ? QString::number(v->capacity.at->plane.alpha, 'f', 1)
                  : QStringLiteral("—");
     case Ratio:
-      return std::isfinite(v->ratio) ? QString::number(v->ratio, 'f', 3) : QStringLiteral("∞");
+      return ratio_text(v->ratio);
     case Verdict: {
       QString verdict = v->holds() ? QStringLiteral("满足") : QStringLiteral("不满足");
       if (v->kind == VerdictKind::axial) verdict += QStringLiteral("（轴向）");

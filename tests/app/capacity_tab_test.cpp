@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QUndoStack>
 
+#include "app/quantity_text.h"
 #include "calc/evaluation.h"
 #include "gui_fixture.h"
 #include "rc/reinforcement_input.h"
@@ -226,6 +227,42 @@ TEST(PlotNumber, HasFourDigitsWholeFromAThousandAndNoExponent) {
       {10000, "10000"}, {12345.6, "12346"}, {-25000, "-25000"}, {0.012345, "0.01235"},
   };
   for (const auto& [v, text] : cases) EXPECT_EQ(plot_number(v), QString::fromUtf8(text)) << v;
+}
+
+// Computed forces and moments with one decimal, so that a column lines up;
+// a given N as typed. Four significant digits wrote 12000 kN "1.2e+04" and
+// quoted N = 1500.5 as 1501.
+TEST_F(Tab, ForcesAndMomentsShowOneDecimalAndTheGivenNAsTyped) {
+  tab.model()->set_text(0, 0, "1500.5");
+  tab.model()->set_text(0, 1, "120");
+  tab.model()->set_text(0, 2, "0");
+  tab.model()->insertRows(1, 1);
+  tab.model()->set_text(1, 0, "12000");
+  tab.model()->set_text(1, 1, "0");
+  tab.model()->set_text(1, 2, "0");
+  tab.model()->edited();
+  const std::shared_ptr<const CapacityFigures> f = tab.figures();
+  ASSERT_TRUE(f) << tab.message().toStdString();
+  const LoadTableModel& m = *tab.model();
+  const double mu = f->check.loads[0].capacity.Mu;
+  const QString mu_text = cell(m, 0, LoadTableModel::Mu);
+  EXPECT_EQ(mu_text, QString::number(mu, 'f', 1));
+  const QString tip = m.index(0, LoadTableModel::Mu).data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.contains("N = 1500.5 kN")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("Mu = " + mu_text + " kN·m")) << tip.toStdString();
+  // Beyond Nmax: an axial verdict, its capacity with one decimal.
+  const QString axial = m.index(1, LoadTableModel::Ratio).data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(axial.contains("轴向承载力 " + QString::number(f->check.N_max, 'f', 1) + " kN"))
+      << axial.toStdString();
+  EXPECT_FALSE(axial.contains("e+")) << axial.toStdString();
+}
+
+TEST(ForceText, HasOneDecimalNoExponentAndNoNegativeZero) {
+  const std::pair<double, const char*> cases[] = {
+      {429.9, "429.9"}, {211.22, "211.2"},    {12345.67, "12345.7"}, {-0.04, "0.0"},
+      {0, "0.0"},       {-25000, "-25000.0"}, {1e6, "1000000.0"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(force_text(v), QString::fromUtf8(text)) << v;
 }
 
 TEST_F(Tab, AWrongLoadOrNoSectionShowsWhyAndNoPicture) {
