@@ -167,7 +167,7 @@ double paint_head(QPainter& p, const QRectF& frame, const CapacitySheet& s, cons
       const QString unit = line.unit == "-"     ? QString()
                            : line.unit == "mm2" ? QStringLiteral(" mm²")
                                                 : QStringLiteral(" ") + qs(line.unit);
-      lines << QStringLiteral("%1 = %2%3").arg(qs(line.chinese), value(*v, 5), unit);
+      lines << QStringLiteral("%1 = %2%3").arg(qs(line.chinese), significant_text(*v, 5), unit);
     }
   }
   if (!lines.isEmpty() || !results.findings.empty()) {

@@ -15,6 +15,7 @@
 
 #include "app/fonts.h"
 #include "app/qs.h"
+#include "app/quantity_text.h"
 #include "app/text_colour.h"
 #include "calc/csv.h"
 #include "rc/materials.h"
@@ -90,8 +91,6 @@ std::vector<Choice> items_of(RcKey key) {
   return items;
 }
 
-QString number(double v) { return QString::number(v, 'g', 5); }
-
 }  // namespace
 
 void AxialResultsModel::set_results(const AxialResults* results) {
@@ -128,7 +127,7 @@ QVariant AxialResultsModel::data(const QModelIndex& index, int role) const {
     case 0:
       return qs(row.line->chinese);
     case 1:
-      return number(row.value);
+      return significant_text(row.value, 5);
     default: {
       const std::string_view unit = row.line->unit;
       if (unit == "-") return QString();

@@ -265,6 +265,17 @@ TEST(ForceText, HasOneDecimalNoExponentAndNoNegativeZero) {
   for (const auto& [v, text] : cases) EXPECT_EQ(force_text(v), QString::fromUtf8(text)) << v;
 }
 
+TEST(SignificantText, HasItsDigitsAndNoExponentAtEitherEnd) {
+  const std::pair<double, const char*> cases[] = {
+      {3769.91118, "3769.9"}, {2.05330, "2.0533"},          {0.993634, "0.99363"},
+      {99999.4, "99999"},     {125663.7, "125664"},         {-125663.7, "-125664"},
+      {0.000012, "0.000012"}, {0.0001234567, "0.00012346"}, {0, "0"},
+  };
+  for (const auto& [v, text] : cases) {
+    EXPECT_EQ(significant_text(v, 5), QString::fromUtf8(text)) << v;
+  }
+}
+
 TEST_F(Tab, AWrongLoadOrNoSectionShowsWhyAndNoPicture) {
   tab.model()->set_text(0, 0, "1500");
   tab.model()->set_text(0, 1, "x");
