@@ -18,6 +18,9 @@ namespace kolbrant::app {
 
 namespace {
 
+// The columns a printed page holds at a legible size.
+constexpr int kColumnsPerPage = 16;
+
 // The library is loaded at the first export, not at start-up: with the
 // cryptography library it brings along it was the largest share of the
 // program's start-up memory beyond the toolkit's own (scripts/bench).
@@ -32,6 +35,8 @@ struct Xlsxwriter {
   decltype(&::workbook_new_opt) workbook_new_opt;
   decltype(&::worksheet_fit_to_pages) worksheet_fit_to_pages;
   decltype(&::worksheet_freeze_panes) worksheet_freeze_panes;
+  decltype(&::worksheet_print_across) worksheet_print_across;
+  decltype(&::worksheet_repeat_columns) worksheet_repeat_columns;
   decltype(&::worksheet_repeat_rows) worksheet_repeat_rows;
   decltype(&::worksheet_set_column) worksheet_set_column;
   decltype(&::worksheet_set_footer) worksheet_set_footer;
@@ -68,6 +73,8 @@ const Xlsxwriter& xlsx() {
         resolve(library, functions.workbook_new_opt, "workbook_new_opt") &&
         resolve(library, functions.worksheet_fit_to_pages, "worksheet_fit_to_pages") &&
         resolve(library, functions.worksheet_freeze_panes, "worksheet_freeze_panes") &&
+        resolve(library, functions.worksheet_print_across, "worksheet_print_across") &&
+        resolve(library, functions.worksheet_repeat_columns, "worksheet_repeat_columns") &&
         resolve(library, functions.worksheet_repeat_rows, "worksheet_repeat_rows") &&
         resolve(library, functions.worksheet_set_column, "worksheet_set_column") &&
         resolve(library, functions.worksheet_set_footer, "worksheet_set_footer") &&
@@ -176,10 +183,19 @@ class Workbook {
     const auto last = static_cast<lxw_col_t>(std::max(0, model_.columnCount() - 1));
     check(xlsx().worksheet_set_column(sheet_, 0, last, 11, nullptr));
     xlsx().worksheet_freeze_panes(sheet_, 1, 0);
-    // Printed: landscape on A4, one page wide, the header on every page.
+    // Printed: landscape on A4, the header on every page, as many pages wide
+    // as keep the text legible. One page wide, a schedule with its results
+    // (46 columns) printed at a quarter of its size; about 16 columns a page
+    // is some 70 %. Pages wider than one repeat the first column (编号, or the
+    // shape) and follow a row across before going down.
     xlsx().worksheet_set_landscape(sheet_);
     xlsx().worksheet_set_paper(sheet_, 9);  // A4
-    xlsx().worksheet_fit_to_pages(sheet_, 1, 0);
+    const int wide = (model_.columnCount() + kColumnsPerPage - 1) / kColumnsPerPage;
+    xlsx().worksheet_fit_to_pages(sheet_, static_cast<uint16_t>(std::max(1, wide)), 0);
+    if (wide > 1) {
+      check(xlsx().worksheet_repeat_columns(sheet_, 0, 0));
+      xlsx().worksheet_print_across(sheet_);
+    }
     check(xlsx().worksheet_repeat_rows(sheet_, 0, 0));
     check(xlsx().worksheet_set_footer(sheet_, "&L&F&R第 &P 页，共 &N 页"));
     bool cut = false, replaced = false;

@@ -289,6 +289,44 @@ std::vector<std::string> sheet_texts(const QString& workbook) {
   return texts;
 }
 
+// Printed, a schedule with its results runs some 46 columns: one page wide
+// put them at a quarter of their size. As many pages wide as hold about 16
+// columns each, the first column and the header row repeated on every page,
+// a row followed across before going down.
+TEST_F(Gui, TheWorkbookPrintsLegiblyOverPagesAcross) {
+  if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) GTEST_SKIP();
+  QTemporaryDir dir;
+  ScheduleWindow* schedule = main.open_schedule();
+  load(*schedule->model(), rows_of_l(3));
+  const QString workbook = dir.filePath(QStringLiteral("print.xlsx"));
+  ASSERT_TRUE(schedule->export_to(workbook));
+  QProcess python;
+  python.start(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
+                      "book = zipfile.ZipFile(sys.argv[1])\n"
+                      "ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+                      "setup = ET.fromstring(book.read('xl/worksheets/sheet1.xml')).find(ns + "
+                      "'pageSetup')\n"
+                      "names = ET.fromstring(book.read('xl/workbook.xml')).iter(ns + "
+                      "'definedName')\n"
+                      "titles = [n.text for n in names if n.get('name') == '_xlnm.Print_Titles']\n"
+                      "print(setup.get('fitToWidth'), setup.get('pageOrder'), "
+                      "setup.get('orientation'), titles)\n"),
+       workbook});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const int columns = schedule->model()->columnCount();
+  ASSERT_GT(columns, 16);
+  const QString expected =
+      QStringLiteral("%1 overThenDown landscape [\"'柱表'!$A:$A,'柱表'!$1:$1\"]\n")
+          .arg((columns + 15) / 16);
+  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()), expected);
+  schedule->close();
+  settle();
+}
+
 // A cell longer than a sheet's cell is cut with "…" and named; text no
 // workbook can hold is replaced; the format's own escapes stay text.
 TEST_F(Gui, TheWorkbookSaysWhatItCutAndHoldsOnlyWhatXmlCan) {
