@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,6 +70,8 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(program_icon());                    // every window of the program
   MainWindow window;
   window.show();
+  // Schedules a crash or a power cut left unsaved, once the window is up.
+  QTimer::singleShot(0, &window, [&window] { window.offer_recovery(); });
   // `kolbrant FILE.csv …`, as a file manager starts it: a schedule window each,
   // and a 自定义截面 window for each drawing.
   std::vector<std::string> left;

@@ -174,6 +174,32 @@ ScheduleWindow* MainWindow::open_schedule(const QString& path) {
   return window;
 }
 
+std::vector<ScheduleWindow*> MainWindow::offer_recovery(const QString& folder) {
+  std::vector<ScheduleWindow*> restored;
+  const std::vector<LeftBehind> copies = left_behind(folder);
+  if (copies.empty()) return restored;
+  switch (recover_(this, copies)) {
+    case RecoveryAnswer::restore:
+      for (const LeftBehind& copy : copies) {
+        ScheduleWindow* window = open_schedule();
+        // A copy that cannot be read is said so, and kept for another try.
+        if (window->restore(copy)) {
+          forget(copy);
+          restored.push_back(window);
+        } else {
+          window->close();
+        }
+      }
+      break;
+    case RecoveryAnswer::discard:
+      for (const LeftBehind& copy : copies) forget(copy);
+      break;
+    case RecoveryAnswer::later:
+      break;
+  }
+  return restored;
+}
+
 std::vector<ScheduleWindow*> MainWindow::schedules() const {
   std::vector<ScheduleWindow*> open;
   for (const QPointer<ScheduleWindow>& w : schedules_) {

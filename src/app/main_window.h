@@ -37,6 +37,11 @@ class MainWindow : public QWidget {
 
   // Opens a new schedule window, on the file if one is given.
   ScheduleWindow* open_schedule(const QString& path = {});
+  // Offers the schedules that a program which ended without closing its
+  // windows left unsaved (recovery.h): each restored in a schedule window,
+  // all given up, or kept for the next start. The windows restored.
+  std::vector<ScheduleWindow*> offer_recovery(const QString& folder = recovery_folder());
+  void set_recovery_question(RecoveryQuestion ask) { recover_ = std::move(ask); }
   // The schedule windows on the screen.
   std::vector<ScheduleWindow*> schedules() const;
   // Opens a new 自定义截面 window, importing the drawing if one is given.
@@ -64,6 +69,7 @@ class MainWindow : public QWidget {
   QPointer<QWidget> quit_notice_;
   SaveQuestion ask_;
   DiscardQuestion discard_;
+  RecoveryQuestion recover_ = ask_to_recover;
   std::vector<QPointer<ScheduleWindow>> schedules_;
   std::vector<QPointer<CustomSectionWindow>> custom_sections_;
 };

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -167,7 +169,8 @@ ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
       model_(new ScheduleModel(this)),
       view_(new QTableView(this)),
       counts_(new QLabel(this)),
-      format_(new QLabel(this)) {
+      format_(new QLabel(this)),
+      recovery_timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("schedule"));
   setAcceptDrops(true);
   view_->setObjectName(QStringLiteral("table"));
@@ -198,6 +201,24 @@ ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
           [this](const QString& why) { this->report(QStringLiteral("柱表"), why, true); });
   connect(model_->undo_stack(), &QUndoStack::cleanChanged, this,
           [this](bool clean) { setWindowModified(!clean); });
+  // A copy of unsaved changes once the typing pauses, gone once they are
+  // saved, given up or undone.
+  recovery_timer_->setSingleShot(true);
+  recovery_timer_->setInterval(kLeastRecoveryDelayMs);
+  connect(recovery_timer_, &QTimer::timeout, this, &ScheduleWindow::write_recovery_copy);
+  connect(model_->undo_stack(), &QUndoStack::indexChanged, this, [this] {
+    if (model_->undo_stack()->isClean()) {
+      recovery_timer_->stop();
+      recovery_.remove();
+    } else {
+      recovery_timer_->start();
+    }
+  });
+  connect(model_->undo_stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+    if (!clean) return;
+    recovery_timer_->stop();
+    recovery_.remove();
+  });
   build_menus();
   set_path({});
   show_counts();
@@ -304,7 +325,9 @@ void ScheduleWindow::report(const QString& title, const QString& text, bool warn
   report_(this, {title, text, warning});
 }
 
-bool ScheduleWindow::open_file(const QString& path) {
+bool ScheduleWindow::open_file(const QString& path) { return load_file(path, path); }
+
+bool ScheduleWindow::load_file(const QString& path, const QString& own_path) {
   const QString name = QFileInfo(path).fileName();
   {
     QFile check(path);  // for the system's own reason why it cannot be read
@@ -334,7 +357,7 @@ bool ScheduleWindow::open_file(const QString& path) {
           if (size > 0 && at > 0) progress.setValue(static_cast<int>(at * 1000 / size));
           return !progress.wasCanceled() && !stop_loading_;
         },
-        folder_of(path));
+        folder_of(own_path));
   } catch (const CsvError& bad) {
     failure = QStringLiteral("无法读入“%1”：第 %2 行：%3。")
                   .arg(name)
@@ -361,10 +384,36 @@ bool ScheduleWindow::open_file(const QString& path) {
     statusBar()->showMessage(QStringLiteral("已取消读入，表格未改变。"), 5000);
     return false;
   }
-  set_path(path);
+  set_path(own_path);
   show_format();
   view_->resizeColumnsToContents();
   return true;
+}
+
+bool ScheduleWindow::restore(const LeftBehind& copy) {
+  if (!load_file(copy.csv, copy.file)) return false;
+  if (copy.encoding) model_->set_encoding(*copy.encoding);  // the copy may be in another
+  show_format();
+  // Unsaved, as it was when the copy was made: closing asks, and the window
+  // keeps a copy of its own from now on.
+  model_->undo_stack()->resetClean();
+  setWindowModified(true);
+  write_recovery_copy();
+  statusBar()->showMessage(QStringLiteral("已恢复未保存的修改（%1），请核对并保存。")
+                               .arg(copy.when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+  return true;
+}
+
+bool ScheduleWindow::write_recovery_copy() {
+  if (loading_ || model_->undo_stack()->isClean()) return false;
+  QElapsedTimer took;
+  took.start();
+  const bool written = recovery_.write(*model_, path_);
+  // A long schedule takes a while to write: never more than a twentieth of
+  // the time, however often it is edited.
+  recovery_timer_->setInterval(
+      static_cast<int>(std::max<qint64>(kLeastRecoveryDelayMs, 20 * took.elapsed())));
+  return written;
 }
 
 bool ScheduleWindow::save_to(const QString& path) {
@@ -734,6 +783,8 @@ void ScheduleWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (changes_settled()) {
+    recovery_timer_->stop();
+    recovery_.remove();  // saved or given up
     event->accept();
   } else {
     event->ignore();

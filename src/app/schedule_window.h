@@ -8,11 +8,13 @@
 
 #include "app/calculator_window.h"
 #include "app/failure_report.h"
+#include "app/recovery.h"
 #include "app/schedule_model.h"
 #include "app/xlsx_export.h"
 
 class QLabel;
 class QTableView;
+class QTimer;
 
 namespace kolbrant::app {
 
@@ -47,6 +49,13 @@ class ScheduleWindow : public QMainWindow {
   // Reads the schedule from the file into this window. A file that cannot be
   // read is reported and leaves the table as it was.
   bool open_file(const QString& path);
+  // Reads a copy left behind by a program that ended without closing its
+  // window: the schedule of the copy's file, with its changes unsaved.
+  bool restore(const LeftBehind& copy);
+  // Writes the copy of the unsaved changes now, as the window does once the
+  // typing pauses; false when there are none or it could not be written.
+  bool write_recovery_copy();
+  const RecoveryCopy& recovery() const { return recovery_; }
   // Writes the schedule to the file in its encoding, through a temporary file
   // beside it; a character the encoding cannot hold is a question first.
   bool save_to(const QString& path);
@@ -90,6 +99,9 @@ class ScheduleWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Reads the file at `path` as the schedule of the file at `own_path`: its
+  // name, and the folder its drawings are read from.
+  bool load_file(const QString& path, const QString& own_path);
   void show_polygon_row(int row);
   void build_menus();
   void set_path(const QString& path);
@@ -116,6 +128,9 @@ class ScheduleWindow : public QMainWindow {
   QLabel* counts_;
   QLabel* format_;
   QString path_;
+  RecoveryCopy recovery_;
+  QTimer* recovery_timer_;
+  static constexpr int kLeastRecoveryDelayMs = 5000;
   int progress_delay_ = 500;
   bool loading_ = false, stop_loading_ = false, close_when_loaded_ = false, exporting_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 
 #include "app/fonts.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   toolkit_handler = qInstallMessageHandler(without_raise_warnings);
   QApplication app(argc, argv);
+  // Schedules' recovery copies and any other data in a folder of the tests'
+  // own, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   kolbrant::app::register_font_substitutions();
   QApplication::setFont(kolbrant::app::application_font(QApplication::font()));
   return RUN_ALL_TESTS();
