@@ -226,6 +226,12 @@ ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
   resize(1240, 680);
 }
 
+ScheduleWindow::~ScheduleWindow() {
+  // The model goes with the window's children, after this: its undo stack
+  // says it is cleared to a window that is no longer one.
+  disconnect(model_->undo_stack(), nullptr, this, nullptr);
+}
+
 void ScheduleWindow::build_menus() {
   const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys,
                           void (ScheduleWindow::*slot)()) {

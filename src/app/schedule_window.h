@@ -45,6 +45,7 @@ class ScheduleWindow : public QMainWindow {
  public:
   ScheduleWindow(FailureReporter report, SaveQuestion ask, CalculatorOpener open_calculator,
                  CustomSectionOpener open_custom_section = {});
+  ~ScheduleWindow() override;
 
   // Reads the schedule from the file into this window. A file that cannot be
   // read is reported and leaves the table as it was.
