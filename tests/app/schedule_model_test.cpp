@@ -143,6 +143,23 @@ TEST(ScheduleModel, RowsWhoseAxialChecksFailAreFlaggedWithTheFinding) {
   EXPECT_EQ(model.failed_rows(), 0);
 }
 
+// A polygon's row says why it is flagged as a template's does: it said
+// nothing.
+TEST(ScheduleModel, APolygonRowWhoseChecksFailSaysWhy) {
+  ScheduleModel model;
+  load(model,
+       "id,shape,outline,concrete,steel,bars,N,l0,Mx\n"
+       "KZ1,polygon,\"0,0 600,0 600,200 200,200 200,600 0,600\",C30,HRB400,12C20,5000,3600,\n"
+       "KZ2,polygon,\"0,0 600,0 600,200 200,200 200,600 0,600\",C30,HRB400,12C20,1500,3600,900\n");
+  ASSERT_EQ(model.state(0), RowState::flagged);
+  EXPECT_TRUE(model.row_note(0).contains(QStringLiteral("N = 5000 kN，应 ≤ Nu")))
+      << model.row_note(0).toStdString();
+  ASSERT_EQ(model.state(1), RowState::flagged);
+  EXPECT_TRUE(model.row_note(1).contains(
+      QStringLiteral("承载力不满足：第 1 组荷载（N = 1500 kN，Mx = 900 kN·m，My = 0 kN·m）")))
+      << model.row_note(1).toStdString();
+}
+
 // A real section whose legs break JGJ 149 is flagged like one with flawed
 // inputs, the findings in its note; a shape the rules do not cover is not.
 TEST(ScheduleModel, RowsWhoseLegsBreakJgj149AreFlaggedWithTheFindings) {
