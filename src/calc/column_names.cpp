@@ -4,6 +4,8 @@
 
 #include "calc/field.h"
 #include "calc/schedule.h"
+#include "rc/load_input.h"
+#include "rc/reinforcement_input.h"
 
 namespace kolbrant {
 
@@ -48,16 +50,41 @@ bool names_shape(std::string_view header_cell) {
   return column_kind(header_cell) == ColumnKind::shape;
 }
 
+namespace {
+
+// The first load's N and the reinforcement's N are one column.
+bool is_first_n(const std::optional<LoadKey>& load) {
+  return load && load->component == LoadComponent::N && load->load == 0;
+}
+
+// Whether two cells name the same reinforcement or load column (纵筋 and
+// bars, 轴力 and N(kN), 计算长度 and l0(mm)); nothing when `a` names none.
+std::optional<bool> same_rc_column(std::string_view a, std::string_view b) {
+  const std::optional<LoadKey> load_a = load_key_named(a), load_b = load_key_named(b);
+  const std::optional<RcKey> key_a = rc_key_named(a).key, key_b = rc_key_named(b).key;
+  if (!load_a && !key_a) return std::nullopt;
+  if (load_a && load_b) {
+    return load_a->component == load_b->component && load_a->load == load_b->load;
+  }
+  if (key_a && key_b) return *key_a == *key_b;
+  return (key_a == RcKey::N && is_first_n(load_b)) || (key_b == RcKey::N && is_first_n(load_a));
+}
+
+}  // namespace
+
 bool same_column(std::string_view a, std::string_view b) {
   if (same_ignoring_case(trimmed(a), trimmed(b))) return true;
   if (const std::optional<Field> input = input_column(a)) return input == input_column(b);
   if (const std::optional<std::size_t> ring = ring_column(a)) return ring == ring_column(b);
-  const std::optional<ColumnKind> kind = column_kind(a);
-  return kind && kind == column_kind(b);
+  // 楼层 is the storey itself in a schedule, never the kind of storey.
+  if (const std::optional<ColumnKind> kind = column_kind(a)) return kind == column_kind(b);
+  if (column_kind(b)) return false;
+  return same_rc_column(a, b).value_or(false);
 }
 
 bool names_known_column(std::string_view header_cell) {
-  return column_kind(header_cell) || input_column(header_cell) || ring_column(header_cell);
+  return column_kind(header_cell) || input_column(header_cell) || ring_column(header_cell) ||
+         load_key_named(header_cell) || rc_key_named(header_cell).key;
 }
 
 }  // namespace kolbrant

@@ -20,12 +20,14 @@ bool names_shape(std::string_view header_cell);
 
 // Whether two header cells name the same column: the same input however it
 // is written (TL1, L1, L1(mm)), the same ring of a polygon (hole and hole1),
-// the same kind of column under any of its
-// names (编号 and id), or the same text but for case and blanks around.
+// the same kind of column under any of its names (编号 and id), the same
+// reinforcement or load input (纵筋 and bars, 轴力 and N(kN)), or the same
+// text but for case and blanks around.
 bool same_column(std::string_view a, std::string_view b);
 
 // Whether a header cell names a column a schedule knows: the shape, an
-// input, a polygon's outline or hole, or one of the kinds above.
+// input, a polygon's outline or hole, a reinforcement or load input, or one
+// of the kinds above.
 bool names_known_column(std::string_view header_cell);
 
 }  // namespace kolbrant

@@ -369,6 +369,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "已粘贴 1 行。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reinforcement's and the loads' columns under any of their names: a
+// spreadsheet's 轴力 and 计算长度 go into N(kN) and l0(mm).
+TEST(ScheduleModel, PastedReinforcementAndLoadColumnsFindTheirColumnsByAnyName) {
+  ScheduleModel model;
+  load(model, "id,shape,混凝土,钢筋,纵筋,N(kN),l0(mm),Mx\nKZ1,L,C30,HRB400,12C20,1000,3000,\n");
+  const QString said = model.paste("编号\t轴力\t计算长度\t弯矩Mx\nKZ1\t2000\t3600\t50\n", 0, 0);
+  EXPECT_EQ(said, QStringLiteral("已粘贴 1 行。未改动的列：shape，混凝土，钢筋，纵筋。"));
+  EXPECT_EQ(model.text(0, model.column_named("N(kN)")), "2000");
+  EXPECT_EQ(model.text(0, model.column_named("l0(mm)")), "3600");
+  EXPECT_EQ(model.text(0, model.column_named("Mx")), "50");
+}
+
 TEST(ScheduleModel, PasteIntoAnEmptyScheduleBringsTheBlocksOwnColumns) {
   struct Block {
     std::string tab_separated, csv;
