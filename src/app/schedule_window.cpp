@@ -533,11 +533,13 @@ bool ScheduleWindow::export_dxf_to(const QString& path) {
   // Each row by its id as its sheet names it (by its first column where it
   // has none), drawn from the evaluation that computed it.
   std::vector<cad::ScheduleSection> sections;
+  std::vector<int> rows;  // the table's row of each section
   for (int r = 0; r < model_->rowCount(); ++r) {
     if (model_->state(r) == RowState::blank) continue;
     std::string id = row_id(model_->columns(), model_->cells(r));
     if (id.empty()) id = std::string(model_->text(r, 0));
     sections.push_back(cad::schedule_section(std::move(id), model_->computed(r)));
+    rows.push_back(r);
   }
   const cad::ScheduleExport result =
       cad::export_schedule_dxf(std::filesystem::path(path.toStdU16String()), sections);
@@ -549,17 +551,19 @@ bool ScheduleWindow::export_dxf_to(const QString& path) {
     return false;
   }
   if (!result.left_out.empty()) {
-    QStringList rows;
+    QStringList left;
     for (const cad::LeftOut& out : result.left_out) {
-      rows << QStringLiteral("%1：%2").arg(QString::fromStdString(safe_text(out.id)),
-                                           QString::fromStdString(out.why.chinese));
+      // A row without an ID by its number, which the table shows.
+      const QString name = out.id.empty() ? QStringLiteral("第 %1 行").arg(rows[out.index] + 1)
+                                          : QString::fromStdString(safe_text(out.id));
+      left << QStringLiteral("%1：%2").arg(name, QString::fromStdString(out.why.chinese));
     }
     report(QStringLiteral("柱表"),
            QStringLiteral("已导出 %1 个截面；以下 %2 行未导出：\n%3")
                .arg(result.drawn)
                .arg(result.left_out.size())
-               .arg(rows.mid(0, 20).join(QLatin1Char('\n')) +
-                    (rows.size() > 20 ? QStringLiteral("\n…") : QString())),
+               .arg(left.mid(0, 20).join(QLatin1Char('\n')) +
+                    (left.size() > 20 ? QStringLiteral("\n…") : QString())),
            true);  // done, in part: a warning, not a failure
   }
   statusBar()->showMessage(QStringLiteral("已导出 %1").arg(QFileInfo(path).fileName()), 5000);

@@ -22,7 +22,7 @@ QString likely_cause(FileAction action, const QFileInfo& file) {
   if (file.exists() && !file.isWritable())
     return QStringLiteral("文件是只读的，或没有写入它的权限");
   if (!folder.isWritable()) return QStringLiteral("没有在这个文件夹中写入的权限，或磁盘是只读的");
-  return QStringLiteral("写入时出错，可能是磁盘已满");
+  return QStringLiteral("写入时出错");
 }
 
 }  // namespace

@@ -241,9 +241,10 @@ ScheduleExport export_schedule_dxf(const std::filesystem::path& file,
   ScheduleExport result;
   std::vector<ScheduleEntry> entries;
   std::vector<std::string> taken;
-  for (const ScheduleSection& row : rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ScheduleSection& row = rows[i];
     if (const auto* problem = std::get_if<ExportProblem>(&row.section)) {
-      result.left_out.push_back({row.id, *problem});
+      result.left_out.push_back({row.id, *problem, i});
       continue;
     }
     entries.push_back({row.id, block_name(row.id, taken), std::get<EvaluatedSection>(row.section)});

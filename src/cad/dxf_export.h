@@ -98,6 +98,7 @@ ScheduleSection schedule_section(std::string id, const Shape& shape,
 struct LeftOut {
   std::string id;
   ExportProblem why;
+  std::size_t index = 0;  // in the rows given
 };
 
 struct ScheduleExport {

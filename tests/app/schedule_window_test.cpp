@@ -335,6 +335,16 @@ TEST_F(Gui, DxfExportDrawsTheComputedRowsAndListsTheOnesLeftOut) {
   schedule->close();
   settle();
 
+  // A row without an ID is named by its number: it began with "：".
+  ScheduleWindow* unnamed = main.open_schedule(
+      write_file(dir, "unnamed.csv", "id,shape,TL1,note\nKZ1,L,600,\n,,,柱边有洞\n"));
+  reports.clear();
+  EXPECT_TRUE(unnamed->export_dxf_to(drawing));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].text.contains("\n第 2 行：")) << reports[0].text.toStdString();
+  unnamed->close();
+  settle();
+
   // The id column names the sections wherever it stands, as on their sheets.
   ScheduleWindow* storeys = main.open_schedule(write_file(
       dir, "storeys.csv", "楼层,柱号,shape,TL1,TL2,TT1,TT2\n3,KZ-9,L,600,600,200,200\n"));
