@@ -13,12 +13,14 @@
 #include "calc/details.h"
 #include "calc/evaluation.h"
 #include "calc/units.h"
+#include "procedure/number_text.h"
 
 namespace kolbrant::app {
 
 namespace {
 
-QString mm(double v) { return QString::number(v, 'g', 6); }
+// A leg's length or thickness as typed, in full.
+QString mm(double v) { return QString::fromStdString(write_number(v)); }
 
 QPolygonF polygon_of(const Ring& ring, const QTransform& t) {
   QPolygonF out;

@@ -18,6 +18,7 @@
 
 #include "app/fonts.h"
 #include "app/qs.h"
+#include "app/quantity_text.h"
 #include "app/section_painter.h"
 #include "drawing/section_drawing.h"
 #include "procedure/number_text.h"
@@ -42,7 +43,7 @@ const QColor kFailsColour(0xb0, 0x00, 0x00);
 
 }  // namespace
 
-QString shown(double value) { return QString::number(value, 'g', 5); }
+QString shown(double value) { return significant_text(value, 5); }
 QString full(double value) { return QString::fromStdString(write_number(value)); }
 
 QString inputs_line(const Section& s) {

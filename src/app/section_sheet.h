@@ -19,7 +19,8 @@ namespace kolbrant::app {
 // geometry's.
 using Section = EvaluatedSection;
 
-// A value as the tables show it: five significant digits.
+// A value as the tables show it: five significant digits, never an exponent
+// (a centroid 125213.53 mm from the origin of a plan was "1.2521e+05").
 QString shown(double value);
 // A value as a copy carries it: 15 significant digits, as kolbrant-calc
 // writes it, so that equal values read equal (an equal-leg L's ix and iy).

@@ -241,6 +241,21 @@ TEST_F(Window, TypedCornersGiveTheTemplatesPropertiesAndLegs) {
   }
 }
 
+// Corners in a plan's coordinates: the centroid in plain millimetres, as
+// the table and the sheet show it ("1.2521e+05" before).
+TEST_F(Window, CornersFarFromTheOriginShowPlainNumbers) {
+  type_outline(
+      "125000 48000\n125600 48000\n125600 48180\n125180 48180\n125180 48600\n"
+      "125000 48600\n");
+  ASSERT_TRUE(window->section().ok()) << window->message().toStdString();
+  auto* table = window->findChild<QTableView*>("properties")->model();
+  QStringList shown;
+  for (int r = 0; r < table->rowCount(); ++r) shown << table->index(r, 2).data().toString();
+  EXPECT_TRUE(shown.contains("125214")) << shown.join(' ').toStdString();
+  EXPECT_TRUE(shown.contains("48214")) << shown.join(' ').toStdString();
+  for (const QString& text : shown) EXPECT_FALSE(text.contains('e')) << text.toStdString();
+}
+
 TEST_F(Window, CornersThatMakeNoSectionAreNamedAndKept) {
   type_outline("0 0\n600 600\n600 0\n0 600\n");  // a bow tie
   EXPECT_FALSE(window->section().ok());
