@@ -17,6 +17,7 @@
 
 #include "app/fonts.h"
 #include "app/load_table_commands.h"
+#include "app/paste_anchor.h"
 #include "app/quantity_text.h"
 #include "app/text_colour.h"
 
@@ -200,7 +201,7 @@ void CapacityTab::copy() {
 }
 
 void CapacityTab::paste() {
-  const QString note = model_->paste(QApplication::clipboard()->text(), table_->currentIndex());
+  const QString note = model_->paste(QApplication::clipboard()->text(), paste_anchor(*table_));
   if (!note.isEmpty()) {
     message_->setText(message_->text().isEmpty() ? note : message_->text() + '\n' + note);
     message_->show();

@@ -42,6 +42,7 @@
 #include "app/details_window.h"
 #include "app/file_drop.h"
 #include "app/fonts.h"
+#include "app/paste_anchor.h"
 #include "app/print_preview.h"
 #include "app/qs.h"
 #include "app/reinforcement_tabs.h"
@@ -756,7 +757,7 @@ void CustomSectionWindow::paste() {
   const int ring = std::max(tabs_->currentIndex(), 0);
   QTableView* view = ring_view(ring);
   CornerModel* model = corners_->rings()[static_cast<std::size_t>(ring)];
-  const QModelIndex at = view ? view->currentIndex() : QModelIndex();
+  const QModelIndex at = view ? paste_anchor(*view) : QModelIndex();
   const int row = at.isValid() ? at.row() : model->rowCount();
   if (!model->paste(row, QApplication::clipboard()->text())) {
     report_(this, {QStringLiteral("粘贴角点"),

@@ -36,6 +36,7 @@
 #include "app/corner_file.h"
 #include "app/custom_section_window.h"
 #include "app/file_drop.h"
+#include "app/paste_anchor.h"
 #include "app/qs.h"
 #include "app/save_dialog.h"
 #include "app/whole_file.h"
@@ -642,7 +643,7 @@ void ScheduleWindow::copy() {
 
 void ScheduleWindow::paste() {
   const QString text = QApplication::clipboard()->text();
-  const QModelIndex at = view_->currentIndex();
+  const QModelIndex at = paste_anchor(*view_);
   const bool selected = at.isValid() && view_->selectionModel()->hasSelection();
   const QString done =
       model_->paste(text.toStdString(), selected ? at.row() : -1, selected ? at.column() : 0);

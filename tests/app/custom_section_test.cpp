@@ -256,6 +256,25 @@ TEST_F(Window, CornersFarFromTheOriginShowPlainNumbers) {
   for (const QString& text : shown) EXPECT_FALSE(text.contains('e')) << text.toStdString();
 }
 
+// A block selected downwards has its current cell at the bottom; the paste
+// goes to its top, as in a spreadsheet. It went to the last row selected and
+// made an outline that crosses itself.
+TEST_F(Window, APasteOverASelectionStartsAtItsTop) {
+  type_outline("0 0\n600 0\n600 180\n180 180\n180 600\n0 600\n");
+  QTableView* view = window->ring_view(0);
+  QAbstractItemModel* corners = view->model();
+  view->setCurrentIndex(corners->index(0, 0));
+  view->selectionModel()->select(QItemSelection(corners->index(0, 0), corners->index(3, 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+  view->selectionModel()->setCurrentIndex(corners->index(3, 1), QItemSelectionModel::NoUpdate);
+  QApplication::clipboard()->setText("0\t0\n700\t0\n700\t200\n200\t200\n200\t700\n0\t700\n");
+  window->paste();
+  ASSERT_TRUE(window->section().ok()) << window->message().toStdString();
+  EXPECT_EQ(corners->rowCount(), 6);
+  EXPECT_EQ(corners->index(1, 0).data().toString(), "700");
+  EXPECT_NEAR(properties().area, 0.7 * 0.2 + 0.5 * 0.2, 1e-15);
+}
+
 TEST_F(Window, CornersThatMakeNoSectionAreNamedAndKept) {
   type_outline("0 0\n600 600\n600 0\n0 600\n");  // a bow tie
   EXPECT_FALSE(window->section().ok());
