@@ -198,6 +198,14 @@ ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,
   connect(view_->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
           &ScheduleWindow::show_row);
   connect(model_, &ScheduleModel::counts_changed, this, &ScheduleWindow::show_counts);
+  // Columns grow to show what an edit or a paste wrote (results cut to
+  // "0...." otherwise), once the edit is over; they never shrink.
+  auto* widen = new QTimer(this);
+  widen->setSingleShot(true);
+  widen->setInterval(0);
+  connect(widen, &QTimer::timeout, this, &ScheduleWindow::widen_columns);
+  connect(model_, &QAbstractItemModel::dataChanged, widen, qOverload<>(&QTimer::start));
+  connect(model_, &QAbstractItemModel::rowsInserted, widen, qOverload<>(&QTimer::start));
   connect(model_, &ScheduleModel::refused, this,
           [this](const QString& why) { this->report(QStringLiteral("柱表"), why, true); });
   connect(model_->undo_stack(), &QUndoStack::cleanChanged, this,
@@ -317,6 +325,15 @@ void ScheduleWindow::set_path(const QString& path) {
   const QString name = path.isEmpty() ? QStringLiteral("未命名") : QFileInfo(path).fileName();
   setWindowTitle(QStringLiteral("柱表 — %1[*]").arg(name));
   setWindowModified(!model_->undo_stack()->isClean());
+}
+
+void ScheduleWindow::widen_columns() {
+  QHeaderView* header = view_->horizontalHeader();
+  const QAbstractItemView* view = view_;  // where the measure is public
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+    if (wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+  }
 }
 
 void ScheduleWindow::show_counts() {

@@ -107,6 +107,8 @@ class ScheduleWindow : public QMainWindow {
   void build_menus();
   void set_path(const QString& path);
   void show_counts();
+  // Widens the columns whose texts no longer fit (the first rows measured).
+  void widen_columns();
   void show_format();
   // Whether the unsaved changes, if any, may go: saved or given up.
   bool changes_settled();

@@ -354,6 +354,28 @@ TEST_F(Gui, DxfExportDrawsTheComputedRowsAndListsTheOnesLeftOut) {
   settle();
 }
 
+// An edit that makes a result longer widens its column once it is over,
+// never narrows one: A read "0...." after a paste.
+TEST_F(Gui, ColumnsWidenToWhatAnEditWrote) {
+  QTemporaryDir dir;
+  ScheduleWindow* schedule =
+      main.open_schedule(write_file(dir, "w.csv", "id,shape,TL1,note\nKZ1,L,600,x\n"));
+  QHeaderView* header = schedule->view()->horizontalHeader();
+  const int area = schedule->model()->column_named("A");
+  const int note = schedule->model()->column_named("note");
+  header->resizeSection(note, 300);
+  const int before = header->sectionSize(area);
+  ASSERT_TRUE(schedule->model()->set_cell(0, schedule->model()->column_named("TL1"), "612.3456"));
+  QCoreApplication::processEvents();
+  const QAbstractItemView* view = schedule->view();
+  EXPECT_GT(header->sectionSize(area), before);
+  EXPECT_GE(header->sectionSize(area), view->sizeHintForColumn(area));
+  EXPECT_EQ(header->sectionSize(note), 300) << "a column set wider stays so";
+  answer = SaveAnswer::discard;
+  schedule->close();
+  settle();
+}
+
 QByteArray many_rows(int rows) {
   QByteArray csv = "id,shape,TL1,TL2,TT1,TT2\n";
   for (int r = 1; r <= rows; ++r) csv += "KZ" + QByteArray::number(r) + ",L,600,600,200,200\n";
