@@ -30,6 +30,15 @@ QPolygonF polygon_of(const Ring& ring, const QTransform& t) {
 
 }  // namespace
 
+QString sheet_id(const QString& name) {
+  if (name == QStringLiteral("未命名")) return {};
+  // A file's name without its extension; a schedule row's ID as it is.
+  for (const QLatin1StringView extension : {QLatin1StringView(".csv"), QLatin1StringView(".dxf")}) {
+    if (name.endsWith(extension, Qt::CaseInsensitive)) return name.chopped(extension.size());
+  }
+  return name;
+}
+
 CustomSection evaluate_custom(QString name, std::vector<Ring> typed, const PolygonTexts& texts) {
   CustomSection s;
   s.name = std::move(name);
@@ -39,7 +48,7 @@ CustomSection evaluate_custom(QString name, std::vector<Ring> typed, const Polyg
     s.legs = outline_legs(s.evaluation.millimetres);
     EvaluatedSection details = evaluated_polygon(s.evaluation);
     details.title = "自定义截面";
-    details.id = s.name.toStdString();
+    details.id = sheet_id(s.name).toStdString();
     details.findings.clear();
     for (const QString& line : leg_lines(s)) {
       details.findings.push_back({line.toStdString(), line.contains(QStringLiteral("不满足"))});

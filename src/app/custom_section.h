@@ -39,6 +39,10 @@ struct CustomSection {
 };
 
 // Evaluates the texts of the rings (calc/polygon.h) and finds the legs.
+// The 构件编号 the sheet gives a custom section of that name: the file's name
+// without .csv or .dxf, a schedule row's ID as it is, none while unnamed.
+QString sheet_id(const QString& name);
+
 CustomSection evaluate_custom(QString name, std::vector<Ring> typed, const PolygonTexts& texts);
 
 // One property as the table shows it.

@@ -689,6 +689,7 @@ QString CustomSectionWindow::save_corners_to(const QString& path) {
   name_ = QFileInfo(path).fileName();
   setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
   corners_->undo_stack()->setClean();
+  evaluate();  // the sheet's 构件编号 is the file's name now
   return {};
 }
 
@@ -821,13 +822,20 @@ void CustomSectionWindow::copy() {
 void CustomSectionWindow::print() {
   if (!section_.details) return;
   const std::shared_ptr<const EvaluatedSection> details = section_.details;
-  const Sheet sheet{*details, QDate::currentDate(), {}, sheet_project()};
+  const Sheet sheet = this->sheet();
   const QString error =
       print_preview(this, QStringLiteral("打印预览 — 自定义截面计算书"), sheet.page_count(),
                     [&sheet](QPainter& painter, const QRectF& page, int index) {
                       paint_sheet_page(painter, page, sheet, index);
                     });
   if (!error.isEmpty()) report_(this, {QStringLiteral("打印"), error});
+}
+
+Sheet CustomSectionWindow::sheet() const {
+  // The same sheet as its details window's: the project's name, and the
+  // reinforcement's and the loads' pages typed there.
+  return Sheet{*section_.details, QDate::currentDate(),
+               details_ ? details_->sheet_pages() : std::vector<SheetPage>{}, sheet_project()};
 }
 
 void CustomSectionWindow::show_details() {
@@ -844,7 +852,7 @@ void CustomSectionWindow::show_details() {
 
 QString CustomSectionWindow::export_pdf_to(const QString& path) {
   if (!section_.details) return section_.problem;
-  const QString error = write_pdf(path, *section_.details, QDate::currentDate());
+  const QString error = write_pdf(path, sheet());
   return error.isEmpty()
              ? QString()
              : QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error);

@@ -13,6 +13,7 @@
 #include "app/loop_model.h"
 #include "app/schedule_window.h"
 #include "app/section_corners.h"
+#include "app/section_sheet.h"
 #include "cad/dxf_import.h"
 #include "calc/schedule.h"
 
@@ -111,6 +112,8 @@ class CustomSectionWindow : public QMainWindow {
   // Corners not from a drawing: they replace the rings, one step to undo.
   void take_corners(const QString& name, std::vector<CornerTexts> rings);
   void fill_tabs_from_row();
+  // The calculation sheet of the section shown, as print and 导出 PDF make it.
+  Sheet sheet() const;
 
   FailureReporter report_;
   SaveQuestion ask_;

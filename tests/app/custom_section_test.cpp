@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScrollBar>
@@ -24,6 +26,8 @@
 #include "app/corner_model.h"
 #include "app/custom_section_window.h"
 #include "app/details_window.h"
+#include "app/reinforcement_panel.h"
+#include "app/reinforcement_tabs.h"
 #include "app/section_corners.h"
 #include "cad/dxf_export.h"
 #include "calc/evaluation.h"
@@ -175,6 +179,10 @@ struct Window : testing::Gui {
                               [this](QWidget*, const QString& units) {
                                 units_asked.push_back(units);
                                 return units_answer;
+                              },
+                              [this](QWidget*, const QString& name) {
+                                discard_questions.push_back(name);
+                                return discard;
                               });
   QTemporaryDir dir;
 
@@ -504,6 +512,46 @@ TEST_F(Window, CornersSavedAsAScheduleRowOpenAgainExactly) {
   // What is no such file is said.
   EXPECT_NE(opened.open_corners_from(file("x.csv", "id,shape\nKZ1,L\n")).indexOf("outline"), -1);
   EXPECT_NE(window->save_corners_to("/dev/null"), "");
+}
+
+TEST(SheetId, IsTheFileWithoutItsExtensionOrTheRowsId) {
+  EXPECT_EQ(sheet_id(QStringLiteral("未命名")), "");
+  EXPECT_EQ(sheet_id(QStringLiteral("corners1.csv")), "corners1");
+  EXPECT_EQ(sheet_id(QStringLiteral("T.DXF")), "T");
+  EXPECT_EQ(sheet_id(QStringLiteral("KZ3.1")), "KZ3.1");
+}
+
+// Printed or exported from the 自定义截面 window, the sheet is its details
+// window's: named by the file the corners were saved to (it said 未命名),
+// under the project's name (left blank), with the pages of the bars typed
+// there (left out).
+TEST_F(Window, ItsSheetIsItsDetailsWindowsNamedByItsFile) {
+  type_outline("0 0\n600 0\n600 180\n180 180\n180 600\n0 600\n");
+  ASSERT_EQ(window->save_corners_to(dir.filePath("KZ7.csv")), "");
+  EXPECT_EQ(window->section().details->id, "KZ7");
+  const QString project = sheet_project();
+  set_sheet_project(QStringLiteral("某住宅楼"));
+  window->show_details();
+  auto* details = window->findChild<DetailsWindow*>();
+  ASSERT_TRUE(details);
+  ReinforcementPanel* panel = details->reinforcement()->panel();
+  for (const auto& [key, grade] : {std::pair{RcKey::Concrete, "C30"}, {RcKey::Steel, "HRB400"}}) {
+    auto* box = qobject_cast<QComboBox*>(panel->field(key));
+    box->setCurrentIndex(box->findData(QString::fromUtf8(grade)));
+  }
+  qobject_cast<QLineEdit*>(panel->field(RcKey::Bars))->setText("12C20");
+  ASSERT_EQ(details->reinforcement()->bars().size(), 12u);
+  const QString pdf = dir.filePath("k.pdf");
+  ASSERT_EQ(window->export_pdf_to(pdf), "");
+  set_sheet_project(project);
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+  ASSERT_GE(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains("某住宅楼")) << pages[0].toStdString();
+  EXPECT_TRUE(pages[0].contains("KZ7")) << pages[0].toStdString();
+  EXPECT_TRUE(pages[1].contains("12C20")) << pages[1].toStdString();
 }
 
 TEST_F(Window, WritesItsSheetAndItsDrawing) {
