@@ -13,14 +13,10 @@
 #include "calc/details.h"
 #include "calc/evaluation.h"
 #include "calc/units.h"
-#include "procedure/number_text.h"
 
 namespace kolbrant::app {
 
 namespace {
-
-// A leg's length or thickness as typed, in full.
-QString mm(double v) { return QString::fromStdString(write_number(v)); }
 
 QPolygonF polygon_of(const Ring& ring, const QTransform& t) {
   QPolygonF out;
@@ -49,10 +45,6 @@ CustomSection evaluate_custom(QString name, std::vector<Ring> typed, const Polyg
     EvaluatedSection details = evaluated_polygon(s.evaluation);
     details.title = "自定义截面";
     details.id = sheet_id(s.name).toStdString();
-    details.findings.clear();
-    for (const QString& line : leg_lines(s)) {
-      details.findings.push_back({line.toStdString(), line.contains(QStringLiteral("不满足"))});
-    }
     s.details = std::make_shared<const EvaluatedSection>(std::move(details));
   } else {
     s.problem = QString::fromStdString(s.evaluation.chinese);
@@ -82,21 +74,10 @@ std::vector<PropertyRow> property_rows(const SectionProperties& p) {
 }
 
 QStringList leg_lines(const CustomSection& s) {
-  if (!s.legs) return {};
-  if (const auto* problem = std::get_if<BandsProblem>(&*s.legs)) {
-    return {QStringLiteral("未检查：JGJ 149 关于肢的规定只适用于由直肢组成的 L、T、十、Z "
-                           "形截面（%1）。")
-                .arg(QString::fromStdString(problem->chinese))};
+  QStringList lines;
+  if (s.details) {
+    for (const EvaluatedSection::FindingLine& f : s.details->findings) lines << qs(f.text);
   }
-  const OutlineLegs& legs = std::get<OutlineLegs>(*s.legs);
-  QStringList inputs;
-  for (const Input& input : legs.shape->inputs) {
-    inputs << QStringLiteral("%1 = %2").arg(qs(dimension_name(input.field)),
-                                            mm(legs.millimetres[input.field].value()));
-  }
-  QStringList lines = {QStringLiteral("外轮廓按%1检查（mm）：%2")
-                           .arg(qs(legs.shape->chinese_name), inputs.join(QStringLiteral("，")))};
-  for (const Finding& f : legs.checks.findings()) lines << QString::fromStdString(chinese_text(f));
   return lines;
 }
 

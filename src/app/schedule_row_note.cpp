@@ -41,6 +41,11 @@ QString row_note(const ScheduleColumns& columns, std::size_t cells, const Schedu
   QStringList notes;
   if (const PolygonEvaluation* polygon = computed.polygon()) {
     if (!polygon->ok()) return qs(polygon->chinese);
+    if (const Jgj149Checks* legs = computed.leg_checks()) {
+      for (const Finding& f : legs->findings()) {
+        if (!f.holds) notes << qs(chinese_text(f));
+      }
+    }
   } else if (computed.shape() == nullptr) {
     return QStringLiteral("无法识别的截面形状。可用的形状：%1\n%2")
         .arg(qs(shape_list()), qs(error));

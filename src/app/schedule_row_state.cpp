@@ -6,7 +6,8 @@ RowState row_state(const ScheduleRow& computed) {
   if (computed.blank()) return RowState::blank;
   if (!computed.ok()) return RowState::failed;
   const Evaluation& e = computed.evaluation();
-  if (!computed.defaulted().empty() || !e.flaws.empty() || (e.checks && !e.checks->all_hold()) ||
+  const Jgj149Checks* legs = computed.leg_checks();
+  if (!computed.defaulted().empty() || !e.flaws.empty() || (legs && !legs->all_hold()) ||
       computed.check_fails() || computed.overloaded()) {
     return RowState::flagged;
   }

@@ -2,15 +2,15 @@
 
 #include <utility>
 
+#include "calc/field.h"
 #include "calc/jgj149.h"
+#include "procedure/number_text.h"
+#include "shapes/outline_legs.h"
 
 namespace kolbrant {
 
 namespace {
 
-// Why a section given by its corners lists no findings.
-constexpr const char* kNoLegs =
-    "任意截面不按肢检查（JGJ 149 的肢厚、肢高和肢高厚比只对异形柱的肢适用）。";
 constexpr const char* kNotChecked = "输入不构成实际截面，未作检查。";
 
 EvaluatedSection from_polygon(std::string title, const PolygonEvaluation& e) {
@@ -32,11 +32,31 @@ EvaluatedSection from_polygon(std::string title, const PolygonEvaluation& e) {
       row.symbol = "v";
     }
   }
-  s.findings.push_back({kNoLegs, false});
+  s.findings = leg_findings(e.millimetres);
   return s;
 }
 
 }  // namespace
+
+std::vector<EvaluatedSection::FindingLine> leg_findings(const SectionGeometry& millimetres) {
+  const std::variant<OutlineLegs, BandsProblem> legs = outline_legs(millimetres);
+  if (const auto* problem = std::get_if<BandsProblem>(&legs)) {
+    return {{"未检查：JGJ 149 关于肢的规定只适用于由直肢组成的 L、T、十、Z 形截面（" +
+                 problem->chinese + "）。",
+             false}};
+  }
+  const OutlineLegs& found = std::get<OutlineLegs>(legs);
+  std::string inputs;
+  for (const Input& input : found.shape->inputs) {
+    if (!inputs.empty()) inputs += "，";
+    inputs += std::string(dimension_name(input.field)) + " = " +
+              write_number(found.millimetres[input.field].value());
+  }
+  std::vector<EvaluatedSection::FindingLine> lines = {
+      {"外轮廓按" + std::string(found.shape->chinese_name) + "检查（mm）：" + inputs, false}};
+  for (const Finding& f : found.checks.findings()) lines.push_back({chinese_text(f), !f.holds});
+  return lines;
+}
 
 EvaluatedSection evaluated_template(const Shape& shape, FieldStore fields, Evaluation evaluation) {
   EvaluatedSection s;

@@ -88,6 +88,11 @@ EvaluatedSection evaluated_template(const Shape& shape, FieldStore fields, Evalu
 // A polygon that computed (evaluation.ok()).
 EvaluatedSection evaluated_polygon(const PolygonEvaluation& evaluation);
 
+// The findings of an outline's legs (shapes/outline_legs.h): the template it
+// is read as with the inputs measured on it, then that template's checks; or
+// why the rules on legs do not cover it. In millimetres, in normal form.
+std::vector<EvaluatedSection::FindingLine> leg_findings(const SectionGeometry& millimetres);
+
 // Any geometry in millimetres, checked or not: its properties when it has
 // them, every value to 15 significant digits as kolbrant-calc writes a
 // polygon's; `findings` says that no legs are checked.

@@ -5,6 +5,7 @@
 
 #include "calc/column_names.h"
 #include "calc/evaluation_text.h"
+#include "shapes/outline_legs.h"
 
 namespace kolbrant {
 
@@ -337,6 +338,7 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   };
   warning_.clear();
   jgj149_.clear();
+  polygon_checks_.reset();
   evaluation_ = {};
   shape_ = nullptr;
   defaulted_.clear();
@@ -397,6 +399,12 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
       for (std::size_t i = 0; i < kExtended.size(); ++i) {
         extended_[i] = number_text(reported(kExtended[i], *polygon_.properties));
       }
+      // An outline of straight legs is checked as the template it is; any
+      // other is not covered, as the I and the channel are.
+      auto legs = outline_legs(polygon_.millimetres);
+      auto* found = std::get_if<OutlineLegs>(&legs);
+      polygon_checks_ = found ? std::move(found->checks) : Jgj149Checks{};
+      summary_text(*polygon_checks_, jgj149_);
     }
     error_ = polygon_.english;
   } else {

@@ -206,6 +206,12 @@ class ScheduleRow {
   // computed with their defaults: a warning, never silently.
   const std::vector<Field>& defaulted() const { return defaulted_; }
   const Evaluation& evaluation() const { return evaluation_; }
+  // The JGJ 149 checks of the row's legs: a template's, or a polygon's whose
+  // outline is one of straight legs (shapes/outline_legs.h); null for none.
+  const Jgj149Checks* leg_checks() const {
+    if (polygon_checks_) return &*polygon_checks_;
+    return !is_polygon_ && evaluation_.checks ? &*evaluation_.checks : nullptr;
+  }
   const FieldStore& fields() const { return fields_; }
   // The polygon's evaluation, for a polygon's row and a drawing's.
   const PolygonEvaluation* polygon() const { return is_polygon_ ? &polygon_ : nullptr; }
@@ -258,6 +264,7 @@ class ScheduleRow {
   bool is_polygon_ = false;
   PolygonEvaluation polygon_;
   PolygonTexts polygon_texts_;
+  std::optional<Jgj149Checks> polygon_checks_;
   std::array<NumberText, kExtended.size()> extended_{};
   std::string jgj149_, warning_, error_;
 

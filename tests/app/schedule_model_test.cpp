@@ -170,6 +170,16 @@ TEST(ScheduleModel, RowsWhoseLegsBreakJgj149AreFlaggedWithTheFindings) {
        "KZ2,L,600,600,,200,200,\n"
        "KZ3,channel,600,600,600,180,180,180\n");
   EXPECT_EQ(model.state(0), RowState::flagged);
+  // An L drawn as a polygon is checked as the L template, as the 自定义截面
+  // window checks it; it was neither flagged nor noted.
+  ScheduleModel polygons;
+  load(polygons,
+       "id,shape,outline\n"
+       "KZ4,polygon,\"0,0 600,0 600,180 180,180 180,600 0,600\"\n"
+       "KZ5,polygon,\"0,0 600,0 600,200 200,200 200,600 0,600\"\n");
+  EXPECT_EQ(polygons.state(0), RowState::flagged);
+  EXPECT_EQ(polygons.row_note(0), model.row_note(0));
+  EXPECT_EQ(polygons.state(1), RowState::ok);
   EXPECT_TRUE(model.row_note(0).contains(QStringLiteral("肢厚 180 mm")))
       << model.row_note(0).toStdString();
   EXPECT_EQ(model.state(1), RowState::ok);

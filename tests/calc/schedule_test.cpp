@@ -222,10 +222,10 @@ TEST(ScheduleRow, APolygonsRowTakesItsCornersFromTheOutlineAndHoleColumns) {
   ASSERT_TRUE(row.ok()) << row.cell(kResultColumnCount - 1);
   ASSERT_NE(row.polygon(), nullptr);
   EXPECT_EQ(row.shape(), nullptr);
-  EXPECT_EQ(row.cell(0), "0.12");                   // A, m²
-  EXPECT_EQ(row.cell(1), "200");                    // x: the centroid's u, mm
-  EXPECT_EQ(row.cell(kResults.size()), "0");        // Ixy
-  EXPECT_EQ(row.cell(kResultColumnCount - 3), "");  // jgj149
+  EXPECT_EQ(row.cell(0), "0.12");                              // A, m²
+  EXPECT_EQ(row.cell(1), "200");                               // x: the centroid's u, mm
+  EXPECT_EQ(row.cell(kResults.size()), "0");                   // Ixy
+  EXPECT_EQ(row.cell(kResultColumnCount - 3), "not covered");  // jgj149: a hole
   EXPECT_EQ(row.output_cell(columns, square, 2), "x");
 
   const Header crossed = {"P2", "polygon", "", "", "0,0 4,4 4,0 0,4", "", "", ""};

@@ -322,18 +322,25 @@ TEST(Output, AWriteThatFailsIsReportedWithStatus4) {
 // A polygon prints the lines of a template section but jgj149; a ring that
 // crosses itself fails with one line and 3, a list that is no list of corners
 // is a usage error.
-TEST(Polygon, PrintsTheLinesOfATemplateSectionButTheLegChecks) {
+// A polygon prints a template's lines; its legs are checked where its
+// outline is one of straight legs, as the template it is (the 自定义截面
+// window checked them, the command line and the schedule did not).
+TEST(Polygon, PrintsTheLinesOfATemplateSectionAndTheLegChecksOfItsOutline) {
   const testing::Ran ran = run_calc(
       {"polygon", "outline=0,0 400,0 400,400 0,400", "hole=100,100 300,100 300,300 100,300"});
   EXPECT_EQ(ran.status, kExitOk) << ran.err;
   EXPECT_EQ(ran.err, "");
   const std::vector<std::string> lines = lines_of(ran.out);
-  ASSERT_EQ(lines.size(), kResults.size() + kExtended.size());
+  ASSERT_EQ(lines.size(), kResults.size() + kExtended.size() + 1);
   EXPECT_EQ(lines[0], "A\t0.12\tm2");
   EXPECT_EQ(lines[1], "x\t200\tmm");
   EXPECT_EQ(lines[3], "Ix\t0.002\tm4");
   EXPECT_EQ(lines[kResults.size()], "Ixy\t0\tm4");
-  EXPECT_EQ(ran.out.find("jgj149"), std::string::npos);
+  EXPECT_EQ(lines.back(), "jgj149\tnot covered\t") << "the rules on legs cover no hole";
+  const testing::Ran l = run_calc({"polygon", "outline=0,0 600,0 600,180 180,180 180,600 0,600"});
+  const testing::Ran template_l = run_calc({"L"});
+  EXPECT_EQ(lines_of(l.out).back(), lines_of(template_l.out).back());
+  EXPECT_EQ(lines_of(l.out).back(), "jgj149\tL1/T1 t=180<200; L2/T2 t=180<200\t");
 
   const struct {
     std::vector<std::string_view> args;
