@@ -57,13 +57,22 @@ void ReplaceCornersCommand::redo() { model_->replace(after_); }
 void ReplaceCornersCommand::undo() { model_->replace(before_); }
 
 SetRingsCommand::SetRingsCommand(SectionCorners* document, const QString& text,
-                                 std::vector<CornerModel*> after)
+                                 std::vector<CornerModel*> after, QString source)
     : QUndoCommand(text),
       document_(document),
       before_(document->rings()),
-      after_(std::move(after)) {}
+      after_(std::move(after)),
+      source_before_(document->source()),
+      source_after_(std::move(source)) {}
 
-void SetRingsCommand::redo() { document_->set_rings(after_); }
-void SetRingsCommand::undo() { document_->set_rings(before_); }
+// The name first: the corners' evaluation names the section by it.
+void SetRingsCommand::redo() {
+  document_->set_source(source_after_);
+  document_->set_rings(after_);
+}
+void SetRingsCommand::undo() {
+  document_->set_source(source_before_);
+  document_->set_rings(before_);
+}
 
 }  // namespace kolbrant::app

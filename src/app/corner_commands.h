@@ -72,13 +72,15 @@ class ReplaceCornersCommand : public QUndoCommand {
 // The models stay alive in the document, so commands on them stay valid.
 class SetRingsCommand : public QUndoCommand {
  public:
-  SetRingsCommand(SectionCorners* document, const QString& text, std::vector<CornerModel*> after);
+  SetRingsCommand(SectionCorners* document, const QString& text, std::vector<CornerModel*> after,
+                  QString source);
   void redo() override;
   void undo() override;
 
  private:
   SectionCorners* document_;
   std::vector<CornerModel*> before_, after_;
+  QString source_before_, source_after_;  // what the corners came from
 };
 
 }  // namespace kolbrant::app

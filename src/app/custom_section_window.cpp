@@ -354,6 +354,7 @@ CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion as
 
   connect(corners_, &SectionCorners::rings_changed, this, &CustomSectionWindow::rebuild_tabs);
   connect(corners_, &SectionCorners::corners_changed, this, &CustomSectionWindow::evaluate);
+  connect(corners_, &SectionCorners::source_changed, this, &CustomSectionWindow::show_source);
   connect(corners_->undo_stack(), &QUndoStack::cleanChanged, this,
           [this](bool clean) { setWindowModified(!clean); });
   connect(loops_, &LoopModel::chosen_changed, this, [this] { take_chosen_loops(); });
@@ -586,11 +587,10 @@ bool CustomSectionWindow::import_file(const QString& path) {
     return false;
   }
   drawing_ = std::move(drawing);
+  drawing_name_ = name;
   mm_per_unit_ = per_unit;
-  name_ = name;
   corner_path_.clear();  // the corners come from the drawing now
   folder_ = QFileInfo(path).absolutePath();
-  setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
   show_loops(std::move(found), QStringLiteral("导入 %1").arg(name));
   // The corners are the drawing's, kept in its file: nothing typed to lose yet.
   corners_->undo_stack()->setClean();
@@ -627,7 +627,7 @@ void CustomSectionWindow::show_loops(cad::DxfLoops found, const QString& text) {
   const std::size_t count = found.loops.size();
   loops_->set_loops(std::move(found), chosen);
   drawing_info_->setText(QStringLiteral("%1：%2，图中 1 单位 = %3 mm，文字编码 %4，闭合环 %5 个")
-                             .arg(name_, qs(drawing_->release))
+                             .arg(drawing_name_, qs(drawing_->release))
                              .arg(mm_per_unit_)
                              .arg(qs(drawing_->encoding))
                              .arg(count));
@@ -670,7 +670,7 @@ void CustomSectionWindow::take_chosen_loops() {
           {corner_text(p.u - section.origin_mm.u), corner_text(p.v - section.origin_mm.v)});
     }
   }
-  corners_->replace_rings(rings, QStringLiteral("选用闭合环"));
+  corners_->replace_rings(rings, QStringLiteral("选用闭合环"), drawing_name_);
 }
 
 QString CustomSectionWindow::save_corners_to(const QString& path) {
@@ -686,10 +686,8 @@ QString CustomSectionWindow::save_corners_to(const QString& path) {
   if (error) return *error;
   corner_path_ = path;
   folder_ = QFileInfo(path).absolutePath();
-  name_ = QFileInfo(path).fileName();
-  setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
+  corners_->set_source(QFileInfo(path).fileName());  // the sheet's 构件编号 too
   corners_->undo_stack()->setClean();
-  evaluate();  // the sheet's 构件编号 is the file's name now
   return {};
 }
 
@@ -713,14 +711,18 @@ void CustomSectionWindow::show_row(const QString& name, std::vector<CornerTexts>
 }
 
 void CustomSectionWindow::take_corners(const QString& name, std::vector<CornerTexts> rings) {
-  // The corners no longer come from the drawing whose loops are listed.
-  drawing_.reset();
-  loops_->set_loops({}, {});
-  loop_box_->hide();
-  name_ = name;
-  corners_->replace_rings(std::move(rings), QStringLiteral("打开 %1").arg(name_));
+  // The corners no longer come from the drawing whose loops are listed; an
+  // undo brings them back, and the list with them.
+  corners_->replace_rings(std::move(rings), QStringLiteral("打开 %1").arg(name), name);
   corners_->undo_stack()->setClean();
+}
+
+void CustomSectionWindow::show_source() {
+  name_ = corners_->source();
   setWindowTitle(QStringLiteral("自定义截面 — %1[*]").arg(name_));
+  // The drawing's loops are listed while the corners are the drawing's.
+  loop_box_->setVisible(drawing_.has_value() && name_ == drawing_name_);
+  evaluate();  // the section, and its sheet, are named by it
 }
 
 void CustomSectionWindow::fill_tabs_from_row() {

@@ -112,6 +112,9 @@ class CustomSectionWindow : public QMainWindow {
   // Corners not from a drawing: they replace the rings, one step to undo.
   void take_corners(const QString& name, std::vector<CornerTexts> rings);
   void fill_tabs_from_row();
+  // The name of what the corners came from: the title, and the drawing's
+  // loops while they are the drawing's.
+  void show_source();
   // The calculation sheet of the section shown, as print and 导出 PDF make it.
   Sheet sheet() const;
 
@@ -124,6 +127,7 @@ class CustomSectionWindow : public QMainWindow {
   SectionCorners* corners_;
   LoopModel* loops_;
   std::optional<cad::DxfDrawing> drawing_;
+  QString drawing_name_;  // the drawing's file name
   double mm_per_unit_ = 1;
   QString name_ = QStringLiteral("未命名");
   CustomSection section_;

@@ -38,21 +38,29 @@ CornerModel* SectionCorners::make_ring(const CornerTexts& corners) {
 void SectionCorners::add_hole() {
   std::vector<CornerModel*> after = rings_;
   after.push_back(make_ring());
-  undo_.push(new SetRingsCommand(this, QStringLiteral("添加孔 %1").arg(after.size() - 1), after));
+  undo_.push(
+      new SetRingsCommand(this, QStringLiteral("添加孔 %1").arg(after.size() - 1), after, source_));
 }
 
 void SectionCorners::remove_hole(int ring) {
   if (ring < 1 || ring >= static_cast<int>(rings_.size())) return;
   std::vector<CornerModel*> after = rings_;
   after.erase(after.begin() + ring);
-  undo_.push(new SetRingsCommand(this, QStringLiteral("删除孔 %1").arg(ring), after));
+  undo_.push(new SetRingsCommand(this, QStringLiteral("删除孔 %1").arg(ring), after, source_));
 }
 
-void SectionCorners::replace_rings(const std::vector<CornerTexts>& rings, const QString& text) {
+void SectionCorners::replace_rings(const std::vector<CornerTexts>& rings, const QString& text,
+                                   const std::optional<QString>& source) {
   std::vector<CornerModel*> after;
   for (const CornerTexts& ring : rings) after.push_back(make_ring(ring));
   if (after.empty()) after.push_back(make_ring());
-  undo_.push(new SetRingsCommand(this, text, after));
+  undo_.push(new SetRingsCommand(this, text, after, source.value_or(source_)));
+}
+
+void SectionCorners::set_source(const QString& source) {
+  if (source == source_) return;
+  source_ = source;
+  emit source_changed();
 }
 
 void SectionCorners::set_rings(std::vector<CornerModel*> rings) {

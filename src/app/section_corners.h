@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -31,10 +32,17 @@ class SectionCorners : public QObject {
   // ring replaced by these (the first the outline).
   void add_hole();
   void remove_hole(int ring);
-  void replace_rings(const std::vector<CornerTexts>& rings, const QString& text);
+  // With a `source` (the drawing or file they come from), the corners take
+  // its name, and an undo gives back the name before with the corners before.
+  void replace_rings(const std::vector<CornerTexts>& rings, const QString& text,
+                     const std::optional<QString>& source = std::nullopt);
 
   // The rings as the commands set them.
   void set_rings(std::vector<CornerModel*> rings);
+
+  // The name of what the corners came from ("未命名", a file's name).
+  const QString& source() const { return source_; }
+  void set_source(const QString& source);
 
   // Whether any corner holds a text.
   bool has_corners() const;
@@ -48,10 +56,12 @@ class SectionCorners : public QObject {
  signals:
   void rings_changed();
   void corners_changed();
+  void source_changed();
 
  private:
   QUndoStack undo_;
   std::vector<CornerModel*> rings_;
+  QString source_ = QStringLiteral("未命名");
 };
 
 // "外轮廓", "孔 2": a ring as the tabs and messages name it.

@@ -554,6 +554,35 @@ TEST_F(Window, ItsSheetIsItsDetailsWindowsNamedByItsFile) {
   EXPECT_TRUE(pages[1].contains("12C20")) << pages[1].toStdString();
 }
 
+// Undoing an import gives back the corners before with their name: the
+// title, the sheet's 构件编号 and the list of the drawing's loops went on
+// naming the drawing. Redone, they name it again.
+TEST_F(Window, UndoingAnImportGivesBackTheNameBefore) {
+  type_outline("0 0\n600 0\n600 180\n180 180\n180 600\n0 600\n");
+  ASSERT_EQ(window->save_corners_to(dir.filePath("KZ1.csv")), "");
+  ASSERT_TRUE(window->import_file(file("t.dxf", dxf(polyline({{0, 0},
+                                                              {200, 0},
+                                                              {200, 400},
+                                                              {450, 400},
+                                                              {450, 600},
+                                                              {-250, 600},
+                                                              {-250, 400},
+                                                              {0, 400}})))));
+  auto* loops = window->findChild<QTableView*>("loops");
+  const auto named = [&](const char* title, const char* id, bool listed) {
+    EXPECT_TRUE(window->windowTitle().contains(QString::fromUtf8(title)))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(window->section().details->id, id);
+    EXPECT_EQ(loops->isVisibleTo(window), listed);
+  };
+  named("t.dxf", "t", true);
+  window->corners()->undo_stack()->undo();
+  named("KZ1.csv", "KZ1", false);
+  EXPECT_NEAR(properties().area, 0.1836, 1e-15);
+  window->corners()->undo_stack()->redo();
+  named("t.dxf", "t", true);
+}
+
 TEST_F(Window, WritesItsSheetAndItsDrawing) {
   type_outline("0 0\n600 0\n600 180\n180 180\n180 600\n0 600\n");
   EXPECT_EQ(window->export_pdf_to(dir.filePath("l.pdf")), "");
