@@ -61,6 +61,10 @@ QString row_note(const ScheduleColumns& columns, std::size_t cells, const Schedu
       notes << QStringLiteral("柱表中没有 %1 列：按默认值 %2 mm 计算。")
                    .arg(qs(name(field)), qs(default_text(*computed.shape(), field)));
     }
+    for (const Field field : computed.unused()) {
+      notes << QStringLiteral("%1没有 %2：柱表中 %2 列的值未用。")
+                   .arg(qs(computed.shape()->chinese_name), qs(name(field)));
+    }
     for (const Flaw& flaw : e.flaws) notes << qs(flaw.chinese);
     if (e.checks) {
       for (const Finding& f : e.checks->findings()) {

@@ -66,10 +66,12 @@ std::variant<DrawingLoops, DrawingFault> drawing_loops(const std::filesystem::pa
   const DxfDrawing& drawing = std::get<DxfDrawing>(read);
   if (!mm_per_unit) mm_per_unit = drawing.units.mm_per_unit;
   if (!mm_per_unit) {
-    return DrawingFault{DrawingFault::Kind::Units,
-                        {"图纸单位为" + drawing.units.name.chinese + "，程序不作换算：请给出单位",
-                         "the drawing's units are " + drawing.units.name.english +
-                             ", which are not converted: give units=mm, cm, dm or m"}};
+    return DrawingFault{
+        DrawingFault::Kind::Units,
+        {"图纸单位为" + drawing.units.name.chinese +
+             "，程序不作换算：请给出单位（units=mm、cm、dm 或 m；柱表中为 units 列）",
+         "the drawing's units are " + drawing.units.name.english +
+             ", which are not converted: give units=mm, cm, dm or m"}};
   }
   LoopOptions options;
   options.mm_per_unit = *mm_per_unit;

@@ -342,6 +342,7 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
   evaluation_ = {};
   shape_ = nullptr;
   defaulted_.clear();
+  unused_.clear();
   is_polygon_ = false;
   reinforcement_problem_.chinese.clear();
   reinforcement_problem_.english.clear();
@@ -421,6 +422,17 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
         defaulted_.push_back(input.field);
       }
     }
+    // A value in a column the shape has no input for is not used: said, as
+    // a row of many shapes' columns may hold one by mistake.
+    for (const Field field : kAllFields) {
+      if (!is_input(field) || std::ranges::any_of(shape_->inputs, [field](const Input& input) {
+            return input.field == field;
+          })) {
+        continue;
+      }
+      const std::optional<std::size_t> column = columns.inputs[index(field)];
+      if (column && !trimmed(cell_at(*column)).empty()) unused_.push_back(field);
+    }
     evaluation_ = evaluate(*shape_, fields_);
     if (evaluation_.properties) {
       for (std::size_t i = 0; i < kExtended.size(); ++i) {
@@ -433,6 +445,11 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
       if (!warning_.empty()) warning_ += "; ";
       warning_ += std::string(name(field)) + " not in the schedule: its default " +
                   std::string(default_text(*shape_, field)) + " mm taken";
+    }
+    for (const Field field : unused_) {
+      if (!warning_.empty()) warning_ += "; ";
+      warning_ +=
+          std::string(name(field)) + " is no input of " + std::string(shape_->name) + ": not used";
     }
     error_ = failure_line(evaluation_);
   }

@@ -205,6 +205,9 @@ class ScheduleRow {
   // The inputs of the row's shape that the schedule has no column for,
   // computed with their defaults: a warning, never silently.
   const std::vector<Field>& defaulted() const { return defaulted_; }
+  // The input columns the row fills that its shape has no input for: not
+  // used, and said so.
+  const std::vector<Field>& unused() const { return unused_; }
   const Evaluation& evaluation() const { return evaluation_; }
   // The JGJ 149 checks of the row's legs: a template's, or a polygon's whose
   // outline is one of straight legs (shapes/outline_legs.h); null for none.
@@ -257,7 +260,7 @@ class ScheduleRow {
   std::span<const Shape* const> shapes_;
   DrawingReader drawings_;
   const Shape* shape_ = nullptr;
-  std::vector<Field> defaulted_;
+  std::vector<Field> defaulted_, unused_;
   bool blank_ = false;
   FieldStore fields_;
   Evaluation evaluation_;

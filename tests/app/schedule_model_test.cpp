@@ -180,6 +180,12 @@ TEST(ScheduleModel, RowsWhoseLegsBreakJgj149AreFlaggedWithTheFindings) {
   EXPECT_EQ(polygons.state(0), RowState::flagged);
   EXPECT_EQ(polygons.row_note(0), model.row_note(0));
   EXPECT_EQ(polygons.state(1), RowState::ok);
+  // A value the shape has no input for is flagged, and said to be unused.
+  ScheduleModel unused;
+  load(unused, "id,shape,TL1,TL2,TL3,TT1,TT2\nKZ6,十,600,600,300,200,200\n");
+  EXPECT_EQ(unused.state(0), RowState::flagged);
+  EXPECT_TRUE(unused.row_note(0).contains(QStringLiteral("没有 TL3：柱表中 TL3 列的值未用")))
+      << unused.row_note(0).toStdString();
   EXPECT_TRUE(model.row_note(0).contains(QStringLiteral("肢厚 180 mm")))
       << model.row_note(0).toStdString();
   EXPECT_EQ(model.state(1), RowState::ok);

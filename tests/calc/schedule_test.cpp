@@ -154,6 +154,32 @@ TEST(ScheduleHeader, AColumnNamedLikeAResultIsTheUsersOwnInAFileNotComputed) {
   EXPECT_EQ(computed_header(computed), computed);
 }
 
+// A value in a column the row's shape has no input for is not used, and the
+// row says so: a cross given TL3 took it without a word.
+TEST(ScheduleRow, AValueTheShapeHasNoInputForIsSaidToBeUnused) {
+  const std::vector<std::string> header = {"shape", "TL1", "TL2", "TL3", "TT1", "TT2", "TT3"};
+  const ScheduleColumns columns = read_header(header);
+  ScheduleRow row(all_shapes());
+  const struct {
+    std::vector<std::string> cells;
+    std::vector<Field> unused;
+    std::string warning;
+  } cases[] = {
+      {{"cross", "600", "600", "300", "200", "200", "200"},
+       {Field::TL3, Field::TT3},
+       "TL3 is no input of cross: not used; TT3 is no input of cross: not used"},
+      {{"cross", "600", "600", "", "200", "200", " "}, {}, ""},
+      {{"L", "600", "600", "0", "200", "200", ""}, {Field::TL3}, "TL3 is no input of L: not used"},
+      {{"T", "600", "600", "600", "200", "200", ""}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    row.compute(columns, c.cells);
+    ASSERT_TRUE(row.ok()) << c.cells[0];
+    EXPECT_EQ(row.unused(), c.unused) << c.cells[0];
+    EXPECT_EQ(row.cell(kResultColumnCount - 2), c.warning) << c.cells[0];
+  }
+}
+
 TEST(ScheduleRow, ARowOfEmptyCellsIsBlankNotFailed) {
   const ScheduleColumns columns = read_header(Header{"id", "shape", "TL1"});
   ScheduleRow row(all_shapes());
