@@ -400,11 +400,8 @@ void ScheduleRow::compute(const ScheduleColumns& columns, std::span<const std::s
       for (std::size_t i = 0; i < kExtended.size(); ++i) {
         extended_[i] = number_text(reported(kExtended[i], *polygon_.properties));
       }
-      // An outline of straight legs is checked as the template it is; any
-      // other is not covered, as the I and the channel are.
-      auto legs = outline_legs(polygon_.millimetres);
-      auto* found = std::get_if<OutlineLegs>(&legs);
-      polygon_checks_ = found ? std::move(found->checks) : Jgj149Checks{};
+      // An outline of straight legs is checked as the template it is.
+      polygon_checks_ = outline_checks(polygon_.millimetres);
       summary_text(*polygon_checks_, jgj149_);
     }
     error_ = polygon_.english;

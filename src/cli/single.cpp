@@ -64,12 +64,9 @@ int print_polygon(const PolygonEvaluation& e, std::ostream& out, std::ostream& e
   for (const Quantity& q : kExtended) {
     out << q.name << '\t' << write_number(reported(q, *e.properties)) << '\t' << q.unit << '\n';
   }
-  // An outline of straight legs is checked as the template it is; any other
-  // is not covered, as the I and the channel are.
+  // An outline of straight legs is checked as the template it is.
   std::string findings;
-  const std::variant<OutlineLegs, BandsProblem> legs = outline_legs(e.millimetres);
-  const auto* found = std::get_if<OutlineLegs>(&legs);
-  summary_text(found ? found->checks : Jgj149Checks{}, findings);
+  summary_text(outline_checks(e.millimetres), findings);
   out << "jgj149\t" << findings << "\t\n";
   return kExitOk;
 }

@@ -69,4 +69,10 @@ std::variant<OutlineLegs, BandsProblem> outline_legs(const SectionGeometry& mill
   return legs;
 }
 
+Jgj149Checks outline_checks(const SectionGeometry& millimetres) {
+  auto legs = outline_legs(millimetres);
+  auto* found = std::get_if<OutlineLegs>(&legs);
+  return found ? found->checks : Jgj149Checks{};
+}
+
 }  // namespace kolbrant

@@ -25,4 +25,9 @@ struct OutlineLegs {
 // legs do not cover it (BandsProblem, in Chinese and English).
 std::variant<OutlineLegs, BandsProblem> outline_legs(const SectionGeometry& millimetres);
 
+// The checks of its legs, or checks that cover nothing where the rules on
+// legs do not cover it (as the I's and the channel's): what a schedule's
+// `jgj149` cell and the command line's line say of a polygon.
+Jgj149Checks outline_checks(const SectionGeometry& millimetres);
+
 }  // namespace kolbrant
