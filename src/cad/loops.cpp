@@ -742,8 +742,17 @@ DxfLoops find_loops(const DxfDrawing& drawing, const LoopOptions& options) {
       return;
     }
     double area = signed_area(ring);
+    kolbrant::Bounds bounds;
+    bounds.add(ring);
     if (area == 0) {
-      ++counts.zero_length;
+      // A figure-8 whose lobes cancel has no area, but is a loop that
+      // crosses itself, and is named so; only a ring along one line is none.
+      if (!(bounds.width() > 0 && bounds.height() > 0)) {
+        ++counts.zero_length;
+        return;
+      }
+      result.loops.push_back(DxfLoop{drawing.content.layers[layer], std::move(ring), area, bounds,
+                                     source, entities, line, false});
       return;
     }
     if (area < 0) {
@@ -756,8 +765,6 @@ DxfLoops find_loops(const DxfDrawing& drawing, const LoopOptions& options) {
         return;
       }
     }
-    kolbrant::Bounds bounds;
-    bounds.add(ring);
     result.loops.push_back(DxfLoop{drawing.content.layers[layer], std::move(ring), area, bounds,
                                    source, entities, line, false});
   };

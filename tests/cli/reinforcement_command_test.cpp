@@ -314,6 +314,11 @@ TEST_F(Drawings, AHostileFileIsAMessageAndAStatus) {
        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n10\n600\n20\n0\n"
        "10\n600\n20\n600\n0\nENDSEC\n0\nEOF\n",
        kExitFailure, "the drawing has no closed loop"},
+      // A figure-8 whose lobes cancel: a loop that crosses itself, not none.
+      {"bowtie.dxf",
+       "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n10\n600\n20\n"
+       "600\n10\n600\n20\n0\n10\n0\n20\n600\n0\nENDSEC\n0\nEOF\n",
+       kExitFailure, "every closed loop of the drawing crosses itself"},
       {"huge.dxf",
        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n10\n0\n20\n0\n10\n1e300\n20\n0"
        "\n"

@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "corners are finite and in range", loop.layer);
       bounds.add(p);
     }
-    require(loop.area > 0 && std::isfinite(loop.area), "a loop encloses an area", loop.layer);
+    require(
+        (loop.area > 0 || (loop.area == 0 && loop.self_intersecting)) && std::isfinite(loop.area),
+        "a loop encloses an area, or crosses itself so that its lobes cancel", loop.layer);
     require(signed_area(loop.corners) == loop.area, "its area, counter-clockwise", loop.layer);
     require(bounds.min_u == loop.bounds.min_u && bounds.max_v == loop.bounds.max_v, "its bounds",
             loop.layer);
