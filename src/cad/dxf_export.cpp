@@ -10,6 +10,7 @@
 #include "cad/section_drawing.h"
 #include "calc/evaluation.h"
 #include "calc/evaluation_text.h"
+#include "calc/system_reason.h"
 #include "calc/units.h"
 #include "procedure/failure.h"
 
@@ -100,25 +101,32 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
                                          const std::filesystem::path& file) {
   namespace fs = std::filesystem;
   const std::string shown = file.string();
-  auto problem = [&](const std::string& reason) {
-    return ExportProblem{ExportProblem::Kind::Unwritable, "无法写入 " + shown + "：" + reason,
+  auto problem = [&](const std::string& reason, const std::string& chinese = {}) {
+    return ExportProblem{ExportProblem::Kind::Unwritable,
+                         "无法写入 " + shown + "：" + (chinese.empty() ? reason : chinese),
                          "cannot write " + shown + ": " + reason};
+  };
+  // The system's reason, in Chinese where it is a usual one.
+  auto refused = [&](const std::error_code& why) {
+    return problem(why.message(), chinese_reason(why));
   };
   std::error_code ec;
   fs::path target = file;
   for (int links = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++links) {
     if (links == 40) {
-      return problem(std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+      return refused(std::make_error_code(std::errc::too_many_symbolic_link_levels));
     }
     const fs::path named = fs::read_symlink(target, ec);
-    if (ec) return problem(ec.message());
+    if (ec) return refused(ec);
     target = named.is_absolute() ? named : target.parent_path() / named;
   }
   const fs::file_status status = fs::status(target, ec);
   if (fs::is_directory(status)) {
-    return problem(std::make_error_code(std::errc::is_a_directory).message());
+    return refused(std::make_error_code(std::errc::is_a_directory));
   }
-  if (fs::exists(status) && !fs::is_regular_file(status)) return problem("not a regular file");
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    return problem("not a regular file", "不是普通文件");
+  }
 
   // A name of its own, made exclusively, so that no other file is taken.
   std::random_device random;
@@ -132,7 +140,7 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
       break;
     }
     if (errno != EEXIST || attempt == 100) {
-      return problem(std::error_code(errno, std::generic_category()).message());
+      return refused(std::error_code(errno, std::generic_category()));
     }
   }
   // A file replaced keeps its permissions (a drawing kept private stays so),
@@ -151,7 +159,7 @@ std::optional<ExportProblem> write_whole(const Drawing& drawing,
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return problem(ec.message());
+    return refused(ec);
   }
   return std::nullopt;
 }

@@ -21,6 +21,7 @@
 
 #include "cad/dxf_names.h"
 #include "calc/safe_text.h"
+#include "calc/system_reason.h"
 
 namespace kolbrant::cad {
 
@@ -853,7 +854,7 @@ std::variant<DxfDrawing, DxfProblem> read_dxf(const std::filesystem::path& file,
   const auto status = std::filesystem::status(file, error);
   const std::string name = safe_text(file.filename().string(), kQuotedPath);
   if (error) {
-    return problem(Kind::Unreadable, "无法读取 " + name + "：" + error.message(),
+    return problem(Kind::Unreadable, "无法读取 " + name + "：" + chinese_reason(error),
                    "cannot read " + name + ": " + error.message());
   }
   // A device or a pipe would never end, or never begin.
@@ -863,9 +864,9 @@ std::variant<DxfDrawing, DxfProblem> read_dxf(const std::filesystem::path& file,
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    const std::string reason = std::error_code(errno, std::generic_category()).message();
-    return problem(Kind::Unreadable, "无法读取 " + name + "：" + reason,
-                   "cannot read " + name + ": " + reason);
+    const std::error_code why(errno, std::generic_category());
+    return problem(Kind::Unreadable, "无法读取 " + name + "：" + chinese_reason(why),
+                   "cannot read " + name + ": " + why.message());
   }
   const std::uint64_t size = std::filesystem::file_size(file, error);
   return read_dxf(in, error ? 0 : size, progress, limits);
