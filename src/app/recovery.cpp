@@ -7,12 +7,11 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUuid>
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <sstream>
+#include <string>
 
 #include "app/schedule_model.h"
+#include "app/whole_file.h"
 #include "calc/csv.h"
 #include "calc/text_encoding.h"
 
@@ -26,36 +25,16 @@ constexpr Encoding kEncodings[] = {Encoding::utf8,    Encoding::utf8_bom, Encodi
 QString text_path(const QString& base) { return base + QStringLiteral(".txt"); }
 QString lock_path(const QString& base) { return base + QStringLiteral(".lock"); }
 
-std::filesystem::path native(const QString& path) {
-  return std::filesystem::path(path.toStdU16String());
-}
-
-QString temporary_path(const QString& path) { return path + QStringLiteral(".new"); }
-
-// Writes what `write` puts out to `path` through a temporary file beside it.
+// Writes what `write` puts out to `path` whole, as saving does: through a
+// temporary file renamed once it is complete.
 bool write_whole(const QString& path, const std::function<void(std::ostream&)>& write) {
-  const QString temporary = temporary_path(path);
-  {
-    std::ofstream out(native(temporary), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    try {
-      write(out);
-    } catch (...) {
-      out.close();
-      QFile::remove(temporary);
-      throw;
-    }
-    out.flush();
-    if (!out) {
-      out.close();
-      QFile::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(native(temporary), native(path), error);
-  if (error) QFile::remove(temporary);
-  return !error;
+  std::ostringstream text;
+  write(text);
+  const std::string bytes = std::move(text).str();
+  return !save_whole_file(path, FileAction::save, [&bytes](QIODevice& file) {
+    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+  });
 }
 
 }  // namespace
