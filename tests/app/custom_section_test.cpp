@@ -1,4 +1,4 @@
-// The 自定义截面 window: the corner tables and their undo, the import of a
+// The 自定义截面 window: the corner tables and their undo, importing a
 // drawing with its loops, its units and its hostile files, and the section
 // that follows.
 #include <gtest/gtest.h>
