@@ -19,7 +19,75 @@ bool needs_quotes(char c) { return c == ',' || c == '\t' || c == '"' || c == '\r
 std::string_view line_end_text(std::size_t length, char first) {
   return length == 2 ? "\r\n" : first == '\r' ? "\r" : "\n";
 }
+
+// A file's first record read with one delimiter, to find the file's.
+struct Reading {
+  bool malformed = false;  // text after a closing quote, or a quote the input never closes
+  bool open = false;       // in quotes where the bytes looked at end
+  std::size_t stray = 0;   // bytes a writer would not have left bare
+  std::size_t cells = 1;
+};
+
+// `at(k)` is the record's byte k, kEnd past the input's end; `size` bytes
+// at most are looked at. A quote opens a quoted cell only at a cell's start.
+template <typename At>
+Reading read_first_record(char delimiter, std::size_t size, At at) {
+  const char other = delimiter == ',' ? '\t' : ',';
+  Reading reading;
+  bool quoted = false, cell_start = true;
+  for (std::size_t k = 0; k < size; ++k) {
+    const int c = at(k);
+    if (c == kEnd) {
+      reading.malformed = quoted;
+      return reading;
+    }
+    if (quoted) {
+      if (c == '"') {
+        const int next = k + 1 < size ? at(k + 1) : kEnd;
+        if (next == '"') {
+          ++k;  // a doubled quote
+        } else if (next != delimiter && next != '\n' && next != '\r' && next != kEnd) {
+          reading.malformed = true;
+          return reading;
+        } else {
+          quoted = false;
+        }
+      }
+      continue;
+    }
+    if (c == '\n' || c == '\r') return reading;
+    quoted = c == '"' && cell_start;
+    if (c == other || (c == '"' && !cell_start)) ++reading.stray;
+    cell_start = c == delimiter;
+    if (cell_start) ++reading.cells;
+  }
+  reading.open = quoted;
+  return reading;
+}
+
+// The file's delimiter is the one under which fewer of the first record's
+// bytes stand where the writer would not have put them: the other delimiter
+// or a quote in a cell not in quotes. One under which the record is
+// malformed is not the file's; a tie goes to the one that splits more
+// cells, then to the comma. Counting cells alone read a computed copy with
+// another delimiter than its file: the quotes the writer puts round a cell
+// holding commas in tab-separated text sit, read with commas, inside cells
+// and end none of them, so all their commas counted. Each quote the writer
+// adds is a stray one for the other delimiter, and each delimiter it writes
+// is text there.
+char delimiter_found(const Reading& tabs, const Reading& commas) {
+  const bool tab = !tabs.malformed && (commas.malformed || tabs.stray < commas.stray ||
+                                       (tabs.stray == commas.stray && tabs.cells > commas.cells));
+  return tab ? '\t' : ',';
+}
 }  // namespace
+
+bool read_with(std::string_view record, char delimiter) {
+  const auto at = [record](std::size_t k) { return static_cast<unsigned char>(record[k]); };
+  const Reading tabs = read_first_record('\t', record.size(), at);
+  const Reading commas = read_first_record(',', record.size(), at);
+  return !tabs.open && !commas.open && delimiter_found(tabs, commas) == delimiter;
+}
 
 CsvReader::CsvReader(std::istream& in) : decoder_(in.rdbuf()), in_(&decoder_), buffer_(kChunk) {}
 
@@ -84,42 +152,11 @@ std::size_t CsvReader::line_end() {
   return 0;
 }
 
-// Tab-separated when the first record, read as the reader reads it, has
-// more cells split by tabs than by commas, as far as one chunk holds it; a
-// delimiter it would be malformed with (text after a closing quote) has
-// none. Each is read with its own delimiter, since a quote opens a quoted
-// cell only at a cell's start: counting tabs and commas outside quotes alike
-// took the bare quote of `12"`, or one after a comma in tab-separated text,
-// for an opening one, and a file and its computed copy could be read with
-// two delimiters.
 void CsvReader::find_delimiter() {
-  const auto cells_with = [this](char delimiter) {
-    std::size_t cells = 1;
-    bool quoted = false, cell_start = true;
-    for (std::size_t k = 0; k < buffer_.size(); ++k) {
-      const int c = peek(k);
-      if (c == kEnd) break;
-      if (quoted) {
-        if (c == '"') {
-          const int next = k + 1 < buffer_.size() ? peek(k + 1) : kEnd;
-          if (next == '"') {
-            ++k;  // a doubled quote
-          } else if (next != delimiter && next != '\n' && next != '\r' && next != kEnd) {
-            return std::size_t{0};  // text after a closing quote: not this delimiter
-          } else {
-            quoted = false;
-          }
-        }
-        continue;
-      }
-      if (c == '\n' || c == '\r') break;
-      quoted = c == '"' && cell_start;
-      cell_start = c == delimiter;
-      if (cell_start) ++cells;
-    }
-    return cells;
-  };
-  delimiter_ = cells_with('\t') > cells_with(',') ? '\t' : ',';
+  // As far as one chunk holds the record; peek() gives kEnd at the input's end.
+  const auto at = [this](std::size_t k) { return peek(k); };
+  delimiter_ = delimiter_found(read_first_record('\t', buffer_.size(), at),
+                               read_first_record(',', buffer_.size(), at));
 }
 
 bool CsvReader::next(std::vector<std::string>& cells) {

@@ -62,12 +62,19 @@ struct CsvReadError {
   std::string reason;
 };
 
+// Whether a file whose first record is `record`, line end and all, is read
+// with `delimiter` whatever follows it. What a writer writes with the
+// delimiter, every cell quoted as it quotes them, always is; cells kept as
+// a reader found them (RecordForm) may not be.
+bool read_with(std::string_view record, char delimiter);
+
 // Reads comma-separated records one at a time (RFC 4180): cells in double
 // quotes may hold commas, line breaks and doubled quotes. The input is
 // decoded from its encoding (calc/text_encoding.h: UTF-8, GBK/GB18030 or
 // UTF-16) to UTF-8, its byte-order mark dropped. Tab-separated text (Excel's
 // "Unicode text", .tsv and .txt files) is read alike: the delimiter is the
-// one of comma and tab that the first record has more of, outside quotes.
+// one of comma and tab under which fewer of the first record's bytes stand
+// bare where a writer would have quoted them (read_with).
 // Records end in LF, CR LF or CR alone (old spreadsheet exports). Empty lines
 // are skipped, and kept in the next record's form. A quote inside a cell that
 // does not begin with one is a quote like any other character, as

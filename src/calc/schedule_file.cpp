@@ -1,5 +1,6 @@
 #include "calc/schedule_file.h"
 
+#include <sstream>
 #include <utility>
 
 #include "calc/safe_text.h"
@@ -44,13 +45,33 @@ ScheduleWriter::ScheduleWriter(std::ostream& out, std::span<const std::string> h
                    "加上结果列后表头将有 " + std::to_string(columns_.width()) +
                        " 格，超过一条记录 10000 格的上限"};
   }
+  for (std::size_t c = 0; c < columns_.width(); ++c) numbers_.push_back(columns_.holds_numbers(c));
+  // Header cells kept as they were read (a bare quote, commas in
+  // tab-separated text) can make the computed file read with the other
+  // delimiter; then they are written as the writer quotes them.
+  RecordForm quoted_anew;
+  if (header_form != nullptr && !header_form->cells.empty()) {
+    std::ostringstream record;
+    CsvWriter trial(record, line_end_, format.delimiter);
+    write_header(trial, header, header_form);
+    trial.end_row();
+    if (!read_with(record.str(), format.delimiter)) {
+      quoted_anew = *header_form;
+      quoted_anew.cells.clear();
+      header_form = &quoted_anew;
+    }
+  }
   begin(header_form);
+  write_header(writer_, header, header_form);
+  end(header_form);
+}
+
+void ScheduleWriter::write_header(CsvWriter& writer, std::span<const std::string> header,
+                                  const RecordForm* form) const {
   std::size_t next_form_cell = 0;
   for (std::size_t c = 0; c < columns_.width(); ++c) {
-    own_cell(output_header(columns_, header, c), c, header_form, next_form_cell);
-    numbers_.push_back(columns_.holds_numbers(c));
+    own_cell(writer, output_header(columns_, header, c), c, form, next_form_cell);
   }
-  end(header_form);
 }
 
 void ScheduleWriter::begin(const RecordForm* form) {
@@ -58,8 +79,8 @@ void ScheduleWriter::begin(const RecordForm* form) {
   if (form != nullptr && !form->before.empty()) writer_.lines(form->before);
 }
 
-void ScheduleWriter::own_cell(std::string_view text, std::size_t index, const RecordForm* form,
-                              std::size_t& next_form_cell) {
+void ScheduleWriter::own_cell(CsvWriter& writer, std::string_view text, std::size_t index,
+                              const RecordForm* form, std::size_t& next_form_cell) {
   if (form != nullptr) {
     const auto& written = form->cells;
     while (next_form_cell < written.size() && written[next_form_cell].index < index) {
@@ -67,11 +88,11 @@ void ScheduleWriter::own_cell(std::string_view text, std::size_t index, const Re
     }
     if (next_form_cell < written.size() && written[next_form_cell].index == index &&
         written[next_form_cell].text == text) {
-      writer_.plain_cell(written[next_form_cell].as_written);
+      writer.plain_cell(written[next_form_cell].as_written);
       return;
     }
   }
-  writer_.cell(text);
+  writer.cell(text);
 }
 
 void ScheduleWriter::end(const RecordForm* form) {
@@ -114,14 +135,15 @@ void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& 
     if (numbers_[c]) {
       writer_.plain_cell(text);
     } else if (written != nullptr && c < columns_.count) {
-      own_cell(text, c, written, next_form_cell);  // a result there too, kept where it is the same
+      own_cell(writer_, text, c, written,
+               next_form_cell);  // a result there too, kept where it is the same
     } else {
       writer_.cell(text);
     }
   }
   // Beyond the header: the row fails, and its cells are kept.
   for (std::size_t c = columns_.count; c < cells.size(); ++c) {
-    own_cell(cells[c], c, written, next_form_cell);
+    own_cell(writer_, cells[c], c, written, next_form_cell);
   }
   end(form);
 }

@@ -91,8 +91,11 @@ class ScheduleWriter {
   void begin(const RecordForm* form);
   // A cell as its form has it where its text is the same, else quoted as
   // needed.
-  void own_cell(std::string_view text, std::size_t index, const RecordForm* form,
-                std::size_t& next_form_cell);
+  static void own_cell(CsvWriter& writer, std::string_view text, std::size_t index,
+                       const RecordForm* form, std::size_t& next_form_cell);
+  // The header's cells, as far as `form` keeps them as they were read.
+  void write_header(CsvWriter& writer, std::span<const std::string> header,
+                    const RecordForm* form) const;
   void end(const RecordForm* form);
 
   const ScheduleColumns& columns_;

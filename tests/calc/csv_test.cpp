@@ -199,7 +199,8 @@ TEST(CsvReader, AReadErrorGivesTheWholeRecordsBeforeItAndNeverACutOne) {
 }
 
 // Excel's "Unicode text" and .tsv files: the first record's delimiter, the
-// one it has more of outside quotes, is the file's.
+// one under which fewer of its bytes stand bare where a writer would have
+// quoted them, is the file's.
 TEST(CsvReader, TabSeparatedTextIsReadLikeCommaSeparated) {
   struct Case {
     std::string text;
@@ -220,6 +221,11 @@ TEST(CsvReader, TabSeparatedTextIsReadLikeCommaSeparated) {
       {"shape\tnote\ta,\"b\nL\tx\t\"c,d,e,f\"\n",
        '\t',
        {{"shape", "note", "a,\"b"}, {"L", "x", "c,d,e,f"}}},
+      // As the writer writes a cell with commas in tab-separated text: its
+      // commas outnumber the tabs, but its quotes, read with commas, stand
+      // bare inside cells.
+      {"s\t\"p,q,r\"\nL\tx\n", '\t', {{"s", "p,q,r"}, {"L", "x"}}},
+      {"a\t\"1,2\"\t\"3,4\"\nL,x\n", '\t', {{"a", "1,2", "3,4"}, {"L,x"}}},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
@@ -228,6 +234,27 @@ TEST(CsvReader, TabSeparatedTextIsReadLikeCommaSeparated) {
     for (std::vector<std::string> cells; reader.next(cells);) records.push_back(cells);
     EXPECT_EQ(records, c.records) << c.text;
     EXPECT_EQ(reader.delimiter(), c.delimiter) << c.text;
+  }
+}
+
+// Whether a record is read with a delimiter whatever follows it: not where
+// a quote the record leaves open could close in a later line.
+TEST(CsvReader, ReadWithDecidesOnlyWhatTheRecordAloneDecides) {
+  struct Case {
+    std::string record;
+    bool tab, comma;
+  };
+  const Case cases[] = {
+      {"id,shape,TL1\n", false, true},
+      {"id\tshape\tTL1\n", true, false},
+      {"s\t\"p,q,r\"\n", true, false},
+      {"shape\t\",\"\t\",\"\"\"\"o\"\n", true, false},  // as the writer quotes ,""o
+      {"shape\t\",\"\t,\"\"o\n", false, false},         // open read with commas
+      {"a,\"b\tc\n", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_with(c.record, '\t'), c.tab) << c.record;
+    EXPECT_EQ(read_with(c.record, ','), c.comma) << c.record;
   }
 }
 

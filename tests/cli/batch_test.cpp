@@ -281,6 +281,23 @@ TEST(Batch, ComputingAComputedFileAgainChangesNothing) {
     EXPECT_EQ(twice.out, once.out) << input;
     EXPECT_EQ(twice.status, once.status) << input;
   }
+  // Tab-separated, with header cells kept as they were read (a bare quote,
+  // commas): the computed file is read with tabs again. The commas of the
+  // cells the writer quotes outnumber its tabs.
+  std::string many_commas = "shape\t, ,\",x";
+  for (int k = 0; k < 20; ++k) many_commas += "\t, ,y";
+  for (const std::string& input :
+       {std::string("shape\t,\t,\"\"o\nL\t1\t2\n"), many_commas + "\nL\n"}) {
+    const testing::Ran once = run_calc({"--csv"}, input);
+    const Records rows = records_of(once.out);
+    ASSERT_EQ(rows.size(), 2u) << once.out;
+    const std::vector<std::string> header = records_of(input)[0];
+    ASSERT_GT(rows[0].size(), header.size()) << once.out;
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), rows[0].begin())) << once.out;
+    const testing::Ran twice = run_calc({"--csv"}, once.out);
+    EXPECT_EQ(twice.out, once.out) << input;
+    EXPECT_EQ(twice.status, once.status) << input;
+  }
   const Records user = records_of(run_calc({"--csv"}, inputs[2]).out);
   EXPECT_EQ(user[1][2] + "," + user[1][3], "own b,own h");
   const Records stale = records_of(run_calc({"--csv"}, inputs[3]).out);
