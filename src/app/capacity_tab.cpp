@@ -151,12 +151,15 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
   recompute();
 }
 
-void CapacityTab::set_section(std::shared_ptr<const Reinforced> section) {
+void CapacityTab::set_section(std::shared_ptr<const Reinforced> section, QString why_none) {
   section_ = std::move(section);
+  why_none_ = section_ ? QString() : std::move(why_none);
   recompute();
 }
 
 QString CapacityTab::message() const { return message_->text(); }
+
+QString CapacityTab::summary() const { return summary_->text(); }
 
 void CapacityTab::添加_Click() {
   const int at = model_->rowCount();
@@ -216,11 +219,11 @@ void CapacityTab::recompute() {
   const CapacitySection* capacity_section = section_ ? section_->capacity_section() : nullptr;
   if (!capacity_section) {
     const auto* problem = section_ ? std::get_if<CapacityProblem>(&section_->capacity) : nullptr;
-    summary_->setText(
-        problem
-            ? QString::fromStdString(problem->chinese) + QStringLiteral("。")
-            : QStringLiteral(
-                  "承载力需要在“配筋与荷载”中给出混凝土与钢筋等级（纵筋可不给出：素混凝土）。"));
+    summary_->setText(problem ? QString::fromStdString(problem->chinese) + QStringLiteral("。")
+                      : !why_none_.isEmpty()
+                          ? QStringLiteral("承载力不能计算：%1").arg(why_none_)
+                          : QStringLiteral("承载力需要在“配筋与荷载”中给出混凝土与钢筋等级"
+                                           "（纵筋可不给出：素混凝土）。"));
   } else {
     const CapacitySection& capacity = *capacity_section;
     summary_->setText(QStringLiteral("纯压承载力 Nmax = %1 kN，纯拉承载力 Nmin = %2 kN%3。")

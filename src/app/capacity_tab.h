@@ -44,8 +44,10 @@ class CapacityTab : public QWidget {
  public:
   explicit CapacityTab(QWidget* parent = nullptr);
 
-  // The reinforced section the loads act on; null when there is none.
-  void set_section(std::shared_ptr<const Reinforced> section);
+  // The reinforced section the loads act on; null when there is none,
+  // `why_none` then saying why when something given is wrong (the
+  // reinforcement panel's first problem), empty when nothing is given.
+  void set_section(std::shared_ptr<const Reinforced> section, QString why_none = {});
 
   LoadTableModel* model() const { return model_; }
   QTableView* table() const { return table_; }
@@ -56,6 +58,8 @@ class CapacityTab : public QWidget {
   std::shared_ptr<const CapacityFigures> figures() const { return figures_; }
   // Why there is nothing to show, or what is wrong with the loads, in Chinese.
   QString message() const;
+  // The line above the pictures: the section's capacities, or why there are none.
+  QString summary() const;
 
   void 添加_Click();
   void 删除_Click();
@@ -71,6 +75,7 @@ class CapacityTab : public QWidget {
   void recompute();
 
   std::shared_ptr<const Reinforced> section_;
+  QString why_none_;
   std::shared_ptr<const CapacityFigures> figures_;
   LoadTableModel* model_;
   QTableView* table_;

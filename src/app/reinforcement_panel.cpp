@@ -302,8 +302,9 @@ QString ReinforcementPanel::text_of(const Entry& e) const {
   return e.choice->currentData().toString();
 }
 
-void ReinforcementPanel::set_section(std::optional<SectionConcrete> concrete) {
+void ReinforcementPanel::set_section(std::optional<SectionConcrete> concrete, QString why_none) {
   concrete_ = std::move(concrete);
+  why_no_section_ = concrete_ ? QString() : std::move(why_none);
   evaluate();
 }
 
@@ -369,7 +370,9 @@ void ReinforcementPanel::evaluate() {
     reinforced_ = std::move(r);
   }
   if (any && problems_.isEmpty() && !concrete_) {
-    problems_ << QStringLiteral("没有实际截面：先计算出截面，才能布置钢筋、计算配筋。");
+    problems_ << (why_no_section_.isEmpty()
+                      ? QStringLiteral("没有实际截面：先计算出截面，才能布置钢筋、计算配筋。")
+                      : QStringLiteral("%1：不能布置钢筋、计算配筋。").arg(why_no_section_));
   }
   problems_label_->setText(problems_.join(QLatin1Char('\n')));
   problems_label_->setVisible(!problems_.isEmpty());

@@ -84,8 +84,9 @@ class ReinforcementPanel : public QWidget {
   explicit ReinforcementPanel(QWidget* parent = nullptr);
 
   // The section the inputs apply to; none when there is no real section to
-  // place bars in.
-  void set_section(std::optional<SectionConcrete> concrete);
+  // place bars in, `why_none` then saying why when its inputs describe none
+  // ("T1 大于 L2，不构成实际截面"), empty when nothing is computed yet.
+  void set_section(std::optional<SectionConcrete> concrete, QString why_none = {});
 
   // What the inputs came to: null when nothing is given, when an entry is
   // wrong or when there is no section.
@@ -126,6 +127,7 @@ class ReinforcementPanel : public QWidget {
   std::vector<Entry> entries_;
   bool setting_ = false;  // set_texts() at work: one evaluation at its end
   std::optional<SectionConcrete> concrete_;
+  QString why_no_section_;
   ReinforcementInput input_;
   std::shared_ptr<const Reinforced> reinforced_;
   QStringList problems_;

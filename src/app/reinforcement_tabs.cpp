@@ -95,7 +95,8 @@ void ReinforcementTabs::build() {
   capacity_ = new CapacityTab(capacity_page_);
   capacity_page_->layout()->addWidget(capacity_);
   connect(panel_, &ReinforcementPanel::changed, this, [this] {
-    capacity_->set_section(panel_->reinforced());
+    const QStringList problems = panel_->problems();
+    capacity_->set_section(panel_->reinforced(), problems.isEmpty() ? QString() : problems.front());
     show_bars();
     emit changed();
   });
@@ -108,7 +109,11 @@ void ReinforcementTabs::build() {
 void ReinforcementTabs::section_shown() {
   if (showing_bars_ || !panel_) return;
   const Section* s = window_->section();
-  panel_->set_section(s ? concrete_of(*s) : std::nullopt);
+  QStringList flaws;
+  if (s) {
+    for (const std::string& flaw : s->flaws) flaws << QString::fromStdString(flaw);
+  }
+  panel_->set_section(s ? concrete_of(*s) : std::nullopt, flaws.join(QStringLiteral("；")));
 }
 
 // The window's drawing shows the bars of its section (millimetres, in the

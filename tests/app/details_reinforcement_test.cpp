@@ -142,6 +142,38 @@ TEST_F(Gui, DetailsWindowTakesBarsAndLoadsAndTheSheetGainsASecondPageOnlyWithThe
 // details window prints when its tabs hold the same inputs: the words of
 // every page alike, the dates aside (the two are written a moment apart),
 // and a long loads table split alike over further pages.
+// With grades and bars given, a Compute of inputs that describe no real
+// section, or a wrong entry, is what both tabs name: not a missing grade,
+// nor a section still to compute.
+TEST_F(Gui, BothTabsNameWhyThereIsNoCapacity) {
+  DetailsWindow* d = details_of_default_l(main);
+  ASSERT_NE(d, nullptr);
+  CalculatorWindow* w = main.calculator(kLShape);
+  ReinforcementPanel* panel = d->reinforcement()->panel();
+  CapacityTab* capacity = d->reinforcement()->capacity();
+  choose(panel, RcKey::Concrete, "C30");
+  choose(panel, RcKey::Steel, "HRB400");
+  type(panel, RcKey::Bars, "12C20");
+  ASSERT_TRUE(panel->problems().isEmpty());
+  ASSERT_FALSE(capacity->summary().contains("承载力不能计算"));
+
+  w->field(Field::TT1)->setText("2000");
+  click(w, "计算");
+  ASSERT_EQ(panel->problems().size(), 1);
+  const QString flaw = panel->problems()[0];
+  EXPECT_TRUE(flaw.contains("不构成实际截面")) << flaw.toStdString();
+  EXPECT_FALSE(flaw.contains("先计算")) << flaw.toStdString();
+  EXPECT_TRUE(capacity->summary().contains(flaw)) << capacity->summary().toStdString();
+
+  w->field(Field::TT1)->setText("200");
+  click(w, "计算");
+  type(panel, RcKey::L0, "0");
+  ASSERT_EQ(panel->problems().size(), 1);
+  EXPECT_EQ(capacity->summary(), "承载力不能计算：" + panel->problems()[0]);
+  type(panel, RcKey::L0, "");
+  EXPECT_TRUE(capacity->summary().contains("纯压承载力")) << capacity->summary().toStdString();
+}
+
 TEST_F(Gui, TheReportPrintsTheSheetTheDetailsWindowPrintsForTheSameInputs) {
   std::vector<std::array<std::string, 3>> many_loads;
   QStringList many_keys{"concrete=C30", "steel=HRB400", "bars=14C20", "l0=3600"};
