@@ -140,6 +140,14 @@ std::variant<OutlineBands, BandsProblem> bands_of(const SectionGeometry& geometr
     }
   }
 
+  // Corners a billionth of the outline's size apart are one: a sliver far
+  // longer than it is wide has no width left, nor any band.
+  const auto no_width = [] {
+    return problem(BandsFault::NoWidth, "外轮廓的宽度不到其长度的十亿分之一，不能分解为直肢",
+                   "the outline is narrower than a billionth of its length: no straight bands");
+  };
+  if (grid_u.size() < 2 || grid_v.size() < 2) return no_width();
+
   // The outline on the grid of its own coordinates: every cell wholly in or
   // wholly out, so its centre tells.
   std::vector<std::vector<bool>> filled(grid_u.size() - 1,
@@ -154,6 +162,7 @@ std::variant<OutlineBands, BandsProblem> bands_of(const SectionGeometry& geometr
   for (const Cells& c : maximal_rectangles(filled)) {
     bands.push_back({grid_u[c.i0], grid_v[c.j0], grid_u[c.i1 + 1], grid_v[c.j1 + 1], true});
   }
+  if (bands.empty()) return no_width();
   if (bands.size() == 1) {
     return problem(BandsFault::Rectangle, "截面是矩形，没有肢",
                    "the section is a rectangle: it has no legs");

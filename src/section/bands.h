@@ -50,6 +50,7 @@ enum class BandsFault {
   Rectangle,       // one band: no legs
   Channel,         // a web with both flanges on one side
   OtherLayout,     // bands that meet otherwise (an I, steps, a notch, more bands)
+  NoWidth,         // narrower than the tolerance the corners are matched with: a sliver
 };
 
 struct BandsProblem {

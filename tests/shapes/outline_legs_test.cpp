@@ -227,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    Polygon{{{1000, 0}, {1100, 0}, {1100, 100}, {1000, 100}}, {}}},
                                   {}},
                   BandsFault::NotOnePiece, "the section is not one piece (2 pieces)"},
+        // Its corners 400 mm apart are one at a billionth of its length.
+        Uncovered{"sliver", outline({{0, 0}, {400, 0}, {400, 400}, {0, 4.0555555555555e14}}),
+                  BandsFault::NoWidth,
+                  "the outline is narrower than a billionth of its length: no straight bands"},
         Uncovered{"rectangle", outline({{0, 0}, {400, 0}, {400, 600}, {0, 600}}),
                   BandsFault::Rectangle, "the section is a rectangle: it has no legs"},
         Uncovered{"steps",
