@@ -63,7 +63,12 @@ void axial_results(double area, double i_min, const ReinforcementInput& input,
     findings.push_back({AxialCheck::MaximumRatio, rho <= kMaximumRatio, rho, kMaximumRatio});
   }
 
-  if (input.N && input.concrete) out.muN = *input.N * kNPerKN / (input.concrete->fc * A);
+  if (input.N && input.concrete) {
+    out.muN = *input.N * kNPerKN / (input.concrete->fc * A);
+    if (*out.muN > kMuNUnitHint) {
+      findings.push_back({AxialCheck::ForceUnit, true, *out.muN, kMuNUnitHint});
+    }
+  }
   if (input.muN_limit) {
     out.muN_limit = input.muN_limit;
     findings.push_back({AxialCheck::UserMuNLimit, true, *input.muN_limit});
@@ -85,6 +90,7 @@ void axial_results(double area, double i_min, const ReinforcementInput& input,
   if (out.l0) {
     const double l0_i = *out.l0 / (i_min * kMmPerM);
     out.l0_i = l0_i;
+    if (l0_i < 1) findings.push_back({AxialCheck::LengthUnit, true, *out.l0, i_min * kMmPerM});
     out.phi = stability_factor(l0_i);
     if (!out.phi) {
       findings.push_back({AxialCheck::BeyondTable, true, l0_i, kStability.back().l0_i});
@@ -192,6 +198,12 @@ std::string chinese_text(const AxialFinding& f) {
              " mm（GB 50010-2010 表 6.2.20-2，现浇楼盖框架柱）";
     case AxialCheck::DefaultCover:
       return "as 取默认值 " + kn(f.value) + " mm";
+    case AxialCheck::LengthUnit:
+      return "l0 = " + kn(f.value) + " mm，小于截面最小回转半径 i = " + ratio(f.limit) +
+             " mm：l0 以 mm 计，请核对其单位";
+    case AxialCheck::ForceUnit:
+      return "轴压比 μN = " + ratio(f.value) + "，大于 " + ratio(f.limit) +
+             "：N 以 kN 计，请核对其单位";
   }
   return {};
 }
@@ -256,6 +268,10 @@ void append_english_text(std::string& out, const AxialFinding& f) {
       kn(f.value);
       out += " mm by default";
       return;
+    case AxialCheck::LengthUnit:
+      return compared("l0=", " mm<i_min=", " mm<i_min=", " mm: l0 is in mm, check its unit", 3);
+    case AxialCheck::ForceUnit:
+      return compared("muN=", ">", ">", ": N is in kN, check its unit", 3);
   }
 }
 

@@ -133,7 +133,15 @@ enum class AxialCheck {
   BeyondTable,       // note: l0/i beyond Table 6.2.15, no φ and no Nu
   LengthFromHeight,  // note: l0 = factor·H (Table 6.2.20-2)
   DefaultCover,      // note: `as` took its default
+  LengthUnit,        // note: l0 below i_min, no column's length: metres typed for mm?
+  ForceUnit,         // note: μN above kMuNUnitHint, no column's load: N typed for kN?
 };
+
+// No column's effective length is shorter than its least radius of gyration,
+// and no column carries ten times fc·A: beyond either, an input was most
+// likely typed in the wrong unit (l0 in m, N in N), and a note says so. Not
+// code values: bounds of what a column can be.
+inline constexpr double kMuNUnitHint = 10;
 
 struct AxialFinding {
   AxialCheck check;

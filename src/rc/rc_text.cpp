@@ -114,6 +114,32 @@ bool append_plain(std::string& out, double v, int digits) {
   return true;
 }
 
+// A number of more whole digits than `digits`, up to 15, rounded to `digits`
+// significant ones and written whole, zeros after them (2500000, 46333200):
+// the exponent form (2.5e+06) hid the size by which an engineer sees a force
+// typed in N for kN. False for any other number.
+bool append_whole(std::string& out, double v, int digits) {
+  constexpr int kMostWholeDigits = 15;
+  if (digits < 1 || digits >= kMostWholeDigits || !std::isfinite(v)) return false;
+  const double magnitude = std::abs(v);
+  // 999999.7 to six digits is 1000000 too.
+  if (!(magnitude >= kPowersOfTen[static_cast<std::size_t>(digits - 1)])) return false;
+  std::array<char, 32> written;  // d.ddddde+XX
+  const char* begin = written.data();
+  const char* end = std::to_chars(written.data(), written.data() + written.size(), magnitude,
+                                  std::chars_format::scientific, digits - 1)
+                        .ptr;
+  const char* e = std::find(begin, end, 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
+  if (exponent < digits || exponent >= kMostWholeDigits) return false;
+  if (v < 0) out += '-';
+  out += written[0];
+  if (digits > 1) out.append(begin + 2, e);  // the digits after the point
+  out.append(static_cast<std::size_t>(exponent + 1 - digits), '0');
+  return true;
+}
+
 }  // namespace
 
 void append_number(std::string& out, double v, int digits) {
@@ -132,6 +158,7 @@ void append_number(std::string& out, double v, int digits) {
     }
   }
   if (append_plain(out, v, digits)) return;
+  if (append_whole(out, v, digits)) return;
   out.append(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
                                           std::chars_format::general, digits)
                                 .ptr);

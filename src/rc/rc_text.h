@@ -17,8 +17,9 @@ std::string folded(std::string_view text);
 std::string_view folded(std::string_view text, std::string& storage);
 
 // A number for a message, locale-independent and short ("40", "0.55", "41.6"):
-// at most `digits` significant digits, the exponent form only where the plain
-// one would need more.
+// at most `digits` significant digits, as the general form writes it, but a
+// number of up to 15 whole digits written whole (2500000 where the general
+// form wrote 2.5e+06), its digits beyond `digits` zeros.
 std::string number(double v, int digits = 6);
 
 // The same text appended to `out`.

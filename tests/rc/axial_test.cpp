@@ -275,6 +275,57 @@ TEST(Slenderness, BeyondTheTableNoPhiNoCapacity) {
   EXPECT_TRUE(has(r, AxialCheck::BeyondTable));
 }
 
+// An l0 typed in metres or an N in newtons gives a note naming the unit; a
+// column's own values, at the bounds and short of them, give none.
+TEST(UnitNotes, LengthBelowTheRadiusOrTenTimesFcAAskToCheckTheUnit) {
+  struct Case {
+    double l0, N;
+    bool length_note, force_note;
+  };
+  // A = 0.16 m², i_min = 100 mm, fc = 14.3 MPa: μN = 10 at N = 22880 kN.
+  const Case cases[] = {
+      {3.6, 2500, true, false},   {3600, 2500000, false, true}, {3.6, 2500000, true, true},
+      {100, 22880, false, false}, {99.9, 22881, true, true},    {3600, 2500, false, false},
+  };
+  for (const Case& c : cases) {
+    ReinforcementInput in;
+    in.concrete = concrete_grade("C30");
+    in.steel = steel_grade("HRB400");
+    in.l0 = c.l0;
+    in.N = c.N;
+    AxialResults r;
+    axial_results(0.16, 0.1, in, bars_of(8, 0.02), r);
+    EXPECT_EQ(has(r, AxialCheck::LengthUnit), c.length_note) << c.l0;
+    EXPECT_EQ(has(r, AxialCheck::ForceUnit), c.force_note) << c.N;
+    for (const AxialFinding& f : r.findings) {
+      if (f.check == AxialCheck::LengthUnit || f.check == AxialCheck::ForceUnit) {
+        EXPECT_TRUE(f.holds) << "a note, no failing check";
+      }
+    }
+  }
+  ReinforcementInput in;
+  in.concrete = concrete_grade("C30");
+  in.steel = steel_grade("HRB400");
+  in.l0 = 3.6;
+  in.N = 2500000;
+  AxialResults r;
+  axial_results(0.16, 0.1, in, bars_of(8, 0.02), r);
+  const auto text = [&](AxialCheck check) {
+    const auto f = std::ranges::find(r.findings, check, &AxialFinding::check);
+    return std::pair{english_text(*f), chinese_text(*f)};
+  };
+  EXPECT_EQ(text(AxialCheck::LengthUnit).first,
+            "l0=3.6 mm<i_min=100 mm: l0 is in mm, check its unit");
+  EXPECT_EQ(text(AxialCheck::LengthUnit).second,
+            "l0 = 3.6 mm，小于截面最小回转半径 i = 100 mm：l0 以 mm 计，请核对其单位");
+  EXPECT_EQ(text(AxialCheck::ForceUnit).first, "muN=1090>10: N is in kN, check its unit");
+  EXPECT_EQ(text(AxialCheck::ForceUnit).second,
+            "轴压比 μN = 1090，大于 10：N 以 kN 计，请核对其单位");
+  // The force itself is written whole, not as 2.5e+06.
+  const auto capacity = std::ranges::find(r.findings, AxialCheck::Capacity, &AxialFinding::check);
+  EXPECT_EQ(english_text(*capacity).substr(0, 11), "N=2500000>N");
+}
+
 TEST(Ratios, BelowMinimumAndAboveMaximum) {
   ReinforcementInput in;
   in.concrete = concrete_grade("C60");
