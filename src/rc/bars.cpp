@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 
 #include "rc/rc_text.h"
 
@@ -309,16 +311,18 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
     f.spacing = f.length / 2;  // with one bar between its corner bars
   }
 
-  // The other bars one by one to the face left with the widest spacing.
-  for (int extra = rule.count - static_cast<int>(m); extra > 0; --extra) {
-    Face* best = nullptr;
+  // The other bars to the faces left with the widest spacing. Faces whose
+  // spacings tie (the mirror images of a symmetric outline) take theirs
+  // together: where fewer bars remain than such faces, they go to the widest
+  // faces that can take them together, and only where none can, to the
+  // earlier faces of the fewest that tie, so that a symmetric outline keeps
+  // its symmetry, or one line of it, wherever its faces allow.
+  const auto ties = [](const Face& f, double spacing) {
+    return f.spacing <= spacing * (1 + kTie) && f.spacing >= spacing * (1 - kTie);
+  };
+  for (int extra = rule.count - static_cast<int>(m); extra > 0;) {
     double widest = 0;
-    for (Face& f : faces) {
-      if (best == nullptr || f.spacing > widest * (1 + kTie)) {
-        best = &f;
-        widest = f.spacing;
-      }
-    }
+    for (const Face& f : faces) widest = std::max(widest, f.spacing);
     if (widest < d * (1 - kTie)) {  // bars that just touch still fit
       int fit = static_cast<int>(m);
       for (const Face& f : faces) fit += capacity(f.length, d);
@@ -327,8 +331,38 @@ std::optional<BarRefusal> lay_out_bars(const SectionGeometry& geometry, const Ba
                         .limit = static_cast<double>(fit),
                         .diameter = d * kMmPerM};
     }
-    ++best->between;
-    best->spacing = best->length / (best->between + 2);
+    // The widest spacing whose tied faces are no more than the bars left;
+    // failing that, the one with the fewest tied faces, to split: two mirror
+    // images split keep the other line of symmetry, four keep none.
+    std::optional<double> together, fewest;
+    std::ptrdiff_t fewest_tied = 0;
+    for (double below = std::numeric_limits<double>::infinity();;) {
+      double spacing = 0;
+      for (const Face& f : faces) {
+        if (f.spacing < below * (1 - kTie)) spacing = std::max(spacing, f.spacing);
+      }
+      if (spacing < d * (1 - kTie)) break;
+      const auto tied =
+          std::ranges::count_if(faces, [&](const Face& f) { return ties(f, spacing); });
+      if (tied <= extra) {
+        together = spacing;
+        break;
+      }
+      if (!fewest || tied < fewest_tied) {
+        fewest = spacing;
+        fewest_tied = tied;
+      }
+      below = spacing;
+    }
+    // The earlier faces of the group, one bar each, as many as are left.
+    for (Face& f : faces) {
+      if (extra == 0) break;
+      if (ties(f, together ? *together : *fewest)) {
+        ++f.between;
+        f.spacing = f.length / (f.between + 2);
+        --extra;
+      }
+    }
   }
 
   bars.reserve(static_cast<std::size_t>(rule.count));

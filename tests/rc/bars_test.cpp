@@ -204,6 +204,49 @@ TEST(Rule, SymmetricOutlineSymmetricBars) {
   }
 }
 
+// An outline symmetric about a line keeps its bars so for every count its
+// faces allow: faces whose spacings tie take their bars together, and a bar
+// too few for them goes to a face the line crosses (the T's flange top, the
+// channel's web). Before, the twelfth bar of a T went to one side of its stem.
+// The I, symmetric about two lines, keeps one of them where an odd bar cannot
+// keep both.
+struct Mirror {
+  bool about_u;  // the line u = at, else v = at
+  double at;
+};
+
+bool mirrored(const std::vector<Bar>& bars, Mirror m) {
+  return std::ranges::all_of(bars, [&](const Bar& b) {
+    const SectionPoint image = m.about_u ? SectionPoint{2 * m.at - b.centre.u, b.centre.v}
+                                         : SectionPoint{b.centre.u, 2 * m.at - b.centre.v};
+    return std::ranges::any_of(bars,
+                               [&](const Bar& o) { return distance(o.centre, image) < 1e-12; });
+  });
+}
+
+TEST(Rule, MirrorSymmetricOutlinesKeepMirrorSymmetricBars) {
+  struct Case {
+    const char* name;
+    const Ring& outer;
+    std::vector<Mirror> mirrors;  // the bars keep one of them
+    int fewest, most;
+  };
+  const Case cases[] = {
+      {"T", kTemplates[1].outer, {{true, 0.39}}, 8, 18},
+      {"I", kTemplates[2].outer, {{true, 0}, {false, 0.3}}, 12, 24},
+      {"channel", kTemplates[3].outer, {{false, 0.3}}, 8, 18},
+  };
+  for (const Case& c : cases) {
+    for (int count = c.fewest; count <= c.most; ++count) {
+      std::vector<Bar> bars;
+      ASSERT_FALSE(lay_out_bars(geometry_of(c.outer), {count, kDiameter}, kCover, bars))
+          << c.name << " " << count;
+      EXPECT_TRUE(std::ranges::any_of(c.mirrors, [&](Mirror m) { return mirrored(bars, m); }))
+          << c.name << " " << count;
+    }
+  }
+}
+
 // A point where the outline runs straight on is no corner: a rectangle drawn
 // with extra points on its faces takes four corner bars, like the plain one.
 TEST(Rule, StraightOnPointsAreNoCorners) {
