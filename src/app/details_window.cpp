@@ -320,17 +320,23 @@ void DetailsWindow::复制_Click() {
   QApplication::clipboard()->setMimeData(data);
 }
 
+// The project's name for the title block, kept for the next sheet too; none
+// when the user cancels.
+std::optional<QString> DetailsWindow::ask_project(const QString& title) {
+  bool ok = false;
+  const QString project = QInputDialog::getText(this, title, QStringLiteral("工程名称："),
+                                                QLineEdit::Normal, sheet_project(), &ok);
+  if (!ok) return std::nullopt;
+  set_sheet_project(project);
+  return project;
+}
+
 void DetailsWindow::打印_Click() {
   if (!section_) return;
   const std::shared_ptr<const Section> section = section_;
-  // The project's name for the title block, kept for the next sheet too.
-  bool ok = false;
-  const QString project =
-      QInputDialog::getText(this, QStringLiteral("打印 — 截面计算书"), QStringLiteral("工程名称："),
-                            QLineEdit::Normal, sheet_project(), &ok);
-  if (!ok) return;
-  set_sheet_project(project);
-  const Sheet sheet{*section, QDate::currentDate(), sheet_pages(), project};
+  const std::optional<QString> project = ask_project(QStringLiteral("打印 — 截面计算书"));
+  if (!project) return;
+  const Sheet sheet{*section, QDate::currentDate(), sheet_pages(), *project};
   const QString error =
       print_preview(this, QStringLiteral("打印预览 — 截面计算书"), sheet.page_count(),
                     [&sheet](QPainter& painter, const QRectF& page, int index) {
@@ -341,6 +347,7 @@ void DetailsWindow::打印_Click() {
 
 void DetailsWindow::导出PDF_Click() {
   if (!section_) return;
+  if (!ask_project(QStringLiteral("导出 PDF — 截面计算书"))) return;
   const QString path = ask_save_path(this, QStringLiteral("导出 PDF"), SavedFile::Pdf, {},
                                      QStringLiteral("截面计算书-%1.pdf").arg(qs(section_->title)));
   if (path.isEmpty()) return;

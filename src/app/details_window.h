@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QAbstractTableModel>
 #include <QLabel>
@@ -107,6 +108,8 @@ class DetailsWindow : public QWidget {
   QString export_dxf(const QString& path) const;
 
  private:
+  std::optional<QString> ask_project(const QString& title);
+
   std::shared_ptr<const Section> section_;
   SectionView* view_;
   PropertiesModel* model_;
