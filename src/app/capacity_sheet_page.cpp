@@ -84,7 +84,8 @@ QString conventions_text() {
       "Mx = ∫σ·(v − vc)·dA，正值使上缘受压；My = ∫σ·(u − uc)·dA，正值使右侧受压。"
       "弯矩方向为向量 (My, Mx) 自 u 轴逆时针的角度；α 为中和轴法线自 u 轴逆时针的角度，"
       "指向受压一侧。无弯矩或 N 超出纯压、纯拉承载力的荷载按 N/Nmax 或 N/Nmin 计；比值 ≤ 1 "
-      "为满足。");
+      "为满足。荷载按所给设计值验算：附加偏心距 ea 与二阶效应（GB 50010-2010 第 6.2.3–6.2.5 "
+      "条）不另计入，应已含在所给弯矩中。");
 }
 
 std::optional<CapacitySheet> capacity_sheet(const QString& title, const ReinforcementPanel& panel,

@@ -117,8 +117,10 @@ CapacityTab::CapacityTab(QWidget* parent) : QWidget(parent) {
     connect(button, &QPushButton::clicked, this, b.click);
     buttons->addWidget(button);
   }
-  auto* hint = new QLabel(
-      QStringLiteral("每行一组荷载：N 受压为正；可从表格软件粘贴（Ctrl+V，带或不带表头）。"), this);
+  auto* hint =
+      new QLabel(QStringLiteral("每行一组荷载：N 受压为正，弯矩应已计入附加偏心距与二阶效应；"
+                                "可从表格软件粘贴（Ctrl+V，带或不带表头）。"),
+                 this);
   hint->setWordWrap(true);
   set_text_colour(hint, kHintColour);
   buttons->addWidget(hint, 1);
