@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <variant>
 
 #include "app/qs.h"
+#include "app/quantity_text.h"
 #include "app/schedule_commands.h"
 #include "app/schedule_paste.h"
 #include "app/schedule_row_note.h"
@@ -158,11 +160,30 @@ const ScheduleRow& ScheduleModel::computed(int row) const {
   return computer_;
 }
 
+namespace {
+
+// A result as the grid shows it: a number to six significant digits, as the
+// details window shows the properties (I1 0.00966667, not the file's
+// 0.00966666666666667); the file, a copy and the cell's edit text keep every
+// digit. Text (对称, a finding) as it is.
+QString shown_result(std::string_view text) {
+  constexpr int kShownDigits = 6;
+  if (text.empty()) return {};
+  const std::variant<double, FailureCode> number = read_number(text);
+  const double* v = std::get_if<double>(&number);
+  if (v == nullptr || !std::isfinite(*v)) return qs(text);
+  return significant_text(*v, kShownDigits);
+}
+
+}  // namespace
+
 QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int row = index.row(), column = index.column();
   switch (role) {
     case Qt::DisplayRole:
+      if (is_result(column)) return shown_result(text(row, column));
+      return qs(text(row, column));
     case Qt::EditRole:
       return qs(text(row, column));
     case Qt::BackgroundRole:

@@ -66,6 +66,29 @@ std::vector<std::vector<std::string>> table_of(const ScheduleModel& model) {
   return table;
 }
 
+// The grid shows a computed number to six significant digits; the cell's
+// own text, which the file, a copy and an edit take, keeps every digit.
+TEST(ScheduleModel, ResultsAreShownToSixDigitsAndKeptWhole) {
+  ScheduleModel model;
+  load(model, "id,shape,TL1,TL2,TT1,TT2,note\nKZ1,L,700,500,200,200,3.14159265358979\n");
+  struct Case {
+    const char* column;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"A", "0.2"},        {"Ix", "0.0035417"}, {"I1", "0.00966667"},         {"theta", "66.8014"},
+      {"imin", "109.924"}, {"jgj149", nullptr}, {"note", "3.14159265358979"},
+  };
+  for (const Case& c : cases) {
+    const QModelIndex cell = model.index(0, model.column_named(c.column));
+    const std::string whole(model.text(0, cell.column()));
+    EXPECT_EQ(cell.data(Qt::EditRole).toString().toStdString(), whole) << c.column;
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString().toStdString(), c.shown ? c.shown : whole)
+        << c.column << " " << whole;
+  }
+  EXPECT_EQ(model.text(0, model.column_named("I1")), "0.00966666666666667");
+}
+
 TEST(ScheduleModel, LoadShowsEveryRowAsKolbrantCalcComputesItAndCountsFailuresAndFlaws) {
   ScheduleModel model;
   load(model, kSchedule);
