@@ -210,6 +210,13 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && is_result(section)) {
+    // What the column holds and its unit: the header is the file's name for it.
+    const ColumnMeaning m = result_column_meaning(layout_[static_cast<std::size_t>(section)].index);
+    QString tip = qs(m.chinese);
+    if (!m.unit.empty()) tip += QStringLiteral("，单位 ") + qs(m.unit);
+    return tip;
+  }
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   if (orientation == Qt::Vertical) return section + 1;
   return qs(output_header(columns_, header_, static_cast<std::size_t>(section)));

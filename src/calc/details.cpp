@@ -1,5 +1,6 @@
 #include "calc/details.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "procedure/number_text.h"
@@ -8,28 +9,25 @@ namespace kolbrant {
 
 namespace {
 
-// The window's results, read from their texts.
+// The window's results, read from their texts; their names and units are
+// kResults'.
 struct FieldRow {
   Detail key;
-  std::string_view chinese, symbol, unit;
   Field field;
 };
 constexpr FieldRow kBefore[] = {
-    {Detail::A, "面积", "A", "m²", Field::A},       {Detail::x, "形心位置 x", "x", "mm", Field::x},
-    {Detail::y, "形心位置 y", "y", "mm", Field::y}, {Detail::Ix, "惯性矩", "Ix", "m⁴", Field::Ix},
-    {Detail::Iy, "惯性矩", "Iy", "m⁴", Field::Iy},
+    {Detail::A, Field::A},   {Detail::x, Field::x},   {Detail::y, Field::y},
+    {Detail::Ix, Field::Ix}, {Detail::Iy, Field::Iy},
 };
-constexpr FieldRow kAfter[] = {
-    {Detail::b, "等效矩形 宽", "b", "mm", Field::b},
-    {Detail::h, "等效矩形 高", "h", "mm", Field::h},
-};
+constexpr FieldRow kAfter[] = {{Detail::b, Field::b}, {Detail::h, Field::h}};
 // Between them the extended properties, in their order.
 static_assert(static_cast<std::size_t>(Detail::W_right) - static_cast<std::size_t>(Detail::Ixy) +
                   1 ==
               kExtended.size());
 
 DetailRow field_row(const FieldRow& d, const std::string& text) {
-  DetailRow row{d.key, d.chinese, d.symbol, d.unit, std::nullopt, {}, {}};
+  const Result& r = *std::ranges::find(kResults, d.field, &Result::field);
+  DetailRow row{d.key, r.chinese, name(d.field), r.shown_unit, std::nullopt, {}, {}};
   const auto read = read_number(text);
   if (const double* v = std::get_if<double>(&read)) {
     row.value = *v;

@@ -22,18 +22,21 @@ FieldStore fresh_fields(const Shape& shape);
 // The same on a store that is used again, keeping its storage.
 void set_defaults(const Shape& shape, FieldStore& fields);
 
-// The window's results, in the order they are reported, with their units.
+// The window's results, in the order they are reported, with their units as
+// kolbrant-calc writes them, and their names and units as the details window
+// shows them.
 struct Result {
   Field field;
   std::string_view unit;
+  std::string_view chinese, shown_unit;
 };
-inline constexpr std::array<Result, 7> kResults = {{{Field::A, "m2"},
-                                                    {Field::x, "mm"},
-                                                    {Field::y, "mm"},
-                                                    {Field::Ix, "m4"},
-                                                    {Field::Iy, "m4"},
-                                                    {Field::b, "mm"},
-                                                    {Field::h, "mm"}}};
+inline constexpr std::array<Result, 7> kResults = {{{Field::A, "m2", "面积", "m²"},
+                                                    {Field::x, "mm", "形心位置 x", "mm"},
+                                                    {Field::y, "mm", "形心位置 y", "mm"},
+                                                    {Field::Ix, "m4", "惯性矩", "m⁴"},
+                                                    {Field::Iy, "m4", "惯性矩", "m⁴"},
+                                                    {Field::b, "mm", "等效矩形 宽", "mm"},
+                                                    {Field::h, "mm", "等效矩形 高", "mm"}}};
 
 // What the windows cannot show, taken from the section's geometry: product
 // of area, principal moments and their axis, radii of gyration, the least

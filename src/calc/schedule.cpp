@@ -104,6 +104,33 @@ std::string_view result_column_name(std::size_t column) {
   }
 }
 
+ColumnMeaning result_column_meaning(std::size_t column) {
+  if (column < kResults.size()) return {kResults[column].chinese, kResults[column].shown_unit};
+  if (column < kAxialColumn) {
+    const Quantity& q = kExtended[column - kResults.size()];
+    return {q.chinese, q.shown_unit};
+  }
+  if (column < kFindingsColumn) {
+    const AxialLine& line = kAxialLines[column - kAxialColumn];
+    const std::string_view unit = line.unit == "mm2" ? "mm²" : line.unit == "-" ? "" : line.unit;
+    return {line.chinese, unit};
+  }
+  switch (column) {
+    case kFindingsColumn:
+      return {"配筋与轴压的检查结果", ""};
+    case kRatioColumn:
+      return {"控制荷载的承载力比值（≤ 1 满足）", ""};
+    case kGoverningColumn:
+      return {"控制荷载的组号", ""};
+    case kJgj149Column:
+      return {"JGJ 149 肢的检查", ""};
+    case kWarningColumn:
+      return {"警告", ""};
+    default:
+      return {"错误", ""};
+  }
+}
+
 ResultGroup result_group(std::size_t column) {
   if (column >= kAxialColumn && column <= kFindingsColumn) return ResultGroup::Reinforcement;
   if (column == kRatioColumn || column == kGoverningColumn) return ResultGroup::Capacity;

@@ -47,6 +47,12 @@ inline constexpr std::size_t kWarningColumn = kJgj149Column + 1;
 inline constexpr std::size_t kErrorColumn = kWarningColumn + 1;
 inline constexpr std::size_t kResultColumnCount = kErrorColumn + 1;
 std::string_view result_column_name(std::size_t column);
+// What a result column holds, in Chinese, and its unit as the details window
+// shows it ("主惯性矩（大）", "m⁴"; no unit for a ratio or a text).
+struct ColumnMeaning {
+  std::string_view chinese, unit;
+};
+ColumnMeaning result_column_meaning(std::size_t column);
 // Those written whatever the header names: A … Wy_right, jgj149, warning, error.
 inline constexpr std::size_t kSectionResultColumnCount = kAxialColumn + 3;
 

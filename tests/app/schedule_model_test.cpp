@@ -68,7 +68,7 @@ std::vector<std::vector<std::string>> table_of(const ScheduleModel& model) {
 
 // The grid shows a computed number to six significant digits; the cell's
 // own text, which the file, a copy and an edit take, keeps every digit.
-TEST(ScheduleModel, ResultsAreShownToSixDigitsAndKeptWhole) {
+TEST(ScheduleModel, ResultsAreShownToSixDigitsUnderHeadersThatGiveTheirUnits) {
   ScheduleModel model;
   load(model, "id,shape,TL1,TL2,TT1,TT2,note\nKZ1,L,700,500,200,200,3.14159265358979\n");
   struct Case {
@@ -87,6 +87,23 @@ TEST(ScheduleModel, ResultsAreShownToSixDigitsAndKeptWhole) {
         << c.column << " " << whole;
   }
   EXPECT_EQ(model.text(0, model.column_named("I1")), "0.00966666666666667");
+
+  // A result's header names what it holds and its unit; the file's own
+  // columns say nothing.
+  const std::pair<const char*, const char*> tips[] = {
+      {"A", "面积，单位 m²"},
+      {"I1", "主惯性矩（大），单位 m⁴"},
+      {"theta", "主轴角 X→1，单位 °"},
+      {"jgj149", "JGJ 149 肢的检查"},
+  };
+  for (const auto& [column, tip] : tips) {
+    EXPECT_EQ(model.headerData(model.column_named(column), Qt::Horizontal, Qt::ToolTipRole)
+                  .toString()
+                  .toStdString(),
+              tip);
+  }
+  EXPECT_FALSE(
+      model.headerData(model.column_named("note"), Qt::Horizontal, Qt::ToolTipRole).isValid());
 }
 
 TEST(ScheduleModel, LoadShowsEveryRowAsKolbrantCalcComputesItAndCountsFailuresAndFlaws) {
