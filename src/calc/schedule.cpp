@@ -526,7 +526,15 @@ void ScheduleRow::compute_reinforcement(const ScheduleColumns& columns,
   if (!any && loads_.empty()) return;  // a row without reinforcement
   ReadReinforcement read = read_reinforcement(pairs_);
   if (!read.problems.empty()) {
-    return fail(std::move(read.problems.front().chinese), std::move(read.problems.front().english));
+    // Every wrong cell at once: put right one by one, a row showed the next
+    // only after each fix.
+    std::string chinese, english;
+    for (const ReinforcementProblem& p : read.problems) {
+      chinese += p.chinese;
+      if (!english.empty()) english += "; ";
+      english += p.english;
+    }
+    return fail(std::move(chinese), std::move(english));
   }
   if (compression) read.input.N = compression;
   if (!section_ok()) return;

@@ -231,6 +231,11 @@ TEST_F(ReinforcedRows, ABadCellFailsTheRowNamingItsColumnAndWhatIsWrong) {
        "the capacity needs the concrete grade (concrete=) and the bar grade (steel=)"},
       {{"KZ", "L", "C30", "HRB400", "12C20", "", "-3", "", ""},
        "l0(mm): \"-3\" must be a finite number above 0"},
+      // Every wrong cell at once, not the first alone.
+      {{"KZ", "L", "C33", "HRB400", "12C2O", "", "0", "", ""},
+       "混凝土: \"C33\" is no concrete grade of GB 50010-2010 (C20 … C80 in steps of 5); 纵筋: "
+       "\"12C2O\" must have a diameter in mm that is a finite number above 0; l0(mm): \"0\" "
+       "must be a finite number above 0"},
   };
   for (const auto& [row_cells, error] : cases) {
     compute(row_cells);
