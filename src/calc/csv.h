@@ -63,9 +63,9 @@ struct CsvReadError {
 };
 
 // Whether a file whose first record is `record`, line end and all, is read
-// with `delimiter` whatever follows it. What a writer writes with the
-// delimiter, every cell quoted as it quotes them, always is; cells kept as
-// a reader found them (RecordForm) may not be.
+// with `delimiter` whatever follows it. A record of two cells or more that a
+// writer wrote with the delimiter, every cell quoted as it quotes them,
+// always is; cells kept as a reader found them (RecordForm) may not be.
 bool read_with(std::string_view record, char delimiter);
 
 // Reads comma-separated records one at a time (RFC 4180): cells in double

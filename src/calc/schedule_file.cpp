@@ -135,8 +135,8 @@ void ScheduleWriter::row(std::span<const std::string> cells, const ScheduleRow& 
     if (numbers_[c]) {
       writer_.plain_cell(text);
     } else if (written != nullptr && c < columns_.count) {
-      own_cell(writer_, text, c, written,
-               next_form_cell);  // a result there too, kept where it is the same
+      // A result there too, kept where it is the same.
+      own_cell(writer_, text, c, written, next_form_cell);
     } else {
       writer_.cell(text);
     }

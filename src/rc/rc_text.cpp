@@ -130,6 +130,7 @@ bool append_whole(std::string& out, double v, int digits) {
                                   std::chars_format::scientific, digits - 1)
                         .ptr;
   const char* e = std::find(begin, end, 'e');
+  if (e == end) return false;
   int exponent = 0;
   std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
   if (exponent < digits || exponent >= kMostWholeDigits) return false;
