@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/choice_box.h"
 #include "app/corner_file.h"
 #include "app/details_window.h"
 #include "app/file_drop.h"
@@ -169,35 +170,33 @@ class SectionPreview : public QWidget {
 };
 
 std::optional<double> ask_drawing_units(QWidget* window, const QString& units) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("图形单位"),
-                  QStringLiteral("图形的单位为“%1”，不能自动换算。图中的一个单位是：").arg(units),
-                  QMessageBox::NoButton, window);
-  QPushButton* mm = box.addButton(QStringLiteral("毫米"), QMessageBox::AcceptRole);
-  QPushButton* cm = box.addButton(QStringLiteral("厘米"), QMessageBox::AcceptRole);
-  QPushButton* m = box.addButton(QStringLiteral("米"), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-  box.setDefaultButton(mm);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == mm) return 1.0;
-  if (box.clickedButton() == cm) return 10.0;
-  if (box.clickedButton() == m) return 1000.0;
-  return std::nullopt;
+  constexpr double kMillimetres[] = {1.0, 10.0, 1000.0};  // of one unit: mm, cm, m
+  const int unit =
+      ask_choice(window, QMessageBox::Question, QStringLiteral("图形单位"),
+                 QStringLiteral("图形的单位为“%1”，不能自动换算。图中的一个单位是：").arg(units),
+                 {{QStringLiteral("毫米"), QMessageBox::AcceptRole},
+                  {QStringLiteral("厘米"), QMessageBox::AcceptRole},
+                  {QStringLiteral("米"), QMessageBox::AcceptRole},
+                  {QStringLiteral("取消"), QMessageBox::RejectRole}},
+                 0, 3);
+  if (unit == 3) return std::nullopt;
+  return kMillimetres[unit];
 }
 
 SaveAnswer ask_to_save_corners(QWidget* window, const QString& name) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("自定义截面"),
-                  QStringLiteral("“%1”的角点已修改，是否保存？").arg(name), QMessageBox::NoButton,
-                  window);
-  QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == save) return SaveAnswer::save;
-  if (box.clickedButton() == discard) return SaveAnswer::discard;
-  return SaveAnswer::cancel;
+  switch (ask_choice(window, QMessageBox::Warning, QStringLiteral("自定义截面"),
+                     QStringLiteral("“%1”的角点已修改，是否保存？").arg(name),
+                     {{QStringLiteral("保存"), QMessageBox::AcceptRole},
+                      {QStringLiteral("不保存"), QMessageBox::DestructiveRole},
+                      {QStringLiteral("取消"), QMessageBox::RejectRole}},
+                     0, 2)) {
+    case 0:
+      return SaveAnswer::save;
+    case 1:
+      return SaveAnswer::discard;
+    default:
+      return SaveAnswer::cancel;
+  }
 }
 
 CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion ask,

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QUuid>
 #include <sstream>
 #include <string>
 
+#include "app/choice_box.h"
 #include "app/schedule_model.h"
 #include "app/whole_file.h"
 #include "calc/csv.h"
@@ -131,20 +131,21 @@ RecoveryAnswer ask_to_recover(QWidget* parent, const std::vector<LeftBehind>& co
     lines << QStringLiteral("  %1（%2）")
                  .arg(name, c.when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
   }
-  QMessageBox box(QMessageBox::Question, QStringLiteral("恢复柱表"),
-                  QStringLiteral("Kolbrant 上次没有正常关闭，以下柱表有未保存的修改：\n\n%1\n\n"
-                                 "恢复后请核对并保存。")
-                      .arg(lines.join(QLatin1Char('\n'))),
-                  QMessageBox::NoButton, parent);
-  QPushButton* restore = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("丢弃"), QMessageBox::DestructiveRole);
-  QPushButton* later = box.addButton(QStringLiteral("以后再说"), QMessageBox::RejectRole);
-  box.setDefaultButton(restore);
-  box.setEscapeButton(later);
-  box.exec();
-  if (box.clickedButton() == restore) return RecoveryAnswer::restore;
-  if (box.clickedButton() == discard) return RecoveryAnswer::discard;
-  return RecoveryAnswer::later;
+  switch (ask_choice(parent, QMessageBox::Question, QStringLiteral("恢复柱表"),
+                     QStringLiteral("Kolbrant 上次没有正常关闭，以下柱表有未保存的修改：\n\n%1\n\n"
+                                    "恢复后请核对并保存。")
+                         .arg(lines.join(QLatin1Char('\n'))),
+                     {{QStringLiteral("恢复"), QMessageBox::AcceptRole},
+                      {QStringLiteral("丢弃"), QMessageBox::DestructiveRole},
+                      {QStringLiteral("以后再说"), QMessageBox::RejectRole}},
+                     0, 2)) {
+    case 0:
+      return RecoveryAnswer::restore;
+    case 1:
+      return RecoveryAnswer::discard;
+    default:
+      return RecoveryAnswer::later;
+  }
 }
 
 }  // namespace kolbrant::app

@@ -33,6 +33,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/choice_box.h"
 #include "app/corner_file.h"
 #include "app/custom_section_window.h"
 #include "app/file_drop.h"
@@ -135,29 +136,26 @@ QString format_text(const CsvFormat& format) {
 }  // namespace
 
 SaveAnswer ask_to_save(QWidget* window, const QString& name) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("柱表"),
-                  QStringLiteral("柱表“%1”已修改，是否保存？").arg(name), QMessageBox::NoButton,
-                  window);
-  QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == save) return SaveAnswer::save;
-  if (box.clickedButton() == discard) return SaveAnswer::discard;
-  return SaveAnswer::cancel;
+  switch (ask_choice(window, QMessageBox::Warning, QStringLiteral("柱表"),
+                     QStringLiteral("柱表“%1”已修改，是否保存？").arg(name),
+                     {{QStringLiteral("保存"), QMessageBox::AcceptRole},
+                      {QStringLiteral("不保存"), QMessageBox::DestructiveRole},
+                      {QStringLiteral("取消"), QMessageBox::RejectRole}},
+                     0, 2)) {
+    case 0:
+      return SaveAnswer::save;
+    case 1:
+      return SaveAnswer::discard;
+    default:
+      return SaveAnswer::cancel;
+  }
 }
 
 bool ask_to_save_as_utf8(QWidget* window, const QString& question) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("柱表"), question, QMessageBox::NoButton,
-                  window);
-  QPushButton* utf8 = box.addButton(QStringLiteral("存为 UTF-8"), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-  box.setDefaultButton(utf8);
-  box.setEscapeButton(cancel);
-  box.exec();
-  return box.clickedButton() == utf8;
+  return ask_choice(window, QMessageBox::Question, QStringLiteral("柱表"), question,
+                    {{QStringLiteral("存为 UTF-8"), QMessageBox::AcceptRole},
+                     {QStringLiteral("取消"), QMessageBox::RejectRole}},
+                    0, 1) == 0;
 }
 
 ScheduleWindow::ScheduleWindow(FailureReporter report, SaveQuestion ask,

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <initializer_list>
+
+class QWidget;
+
+namespace kolbrant::app {
+
+// A button of a question: its text and what it does to the box.
+struct Choice {
+  QString text;
+  QMessageBox::ButtonRole role;
+};
+
+// Asks `text` in a message box with the buttons in the order given, the
+// button `preferred` the default one and `escape` what Esc and the close box
+// answer. The index of the button the user gave.
+int ask_choice(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+               std::initializer_list<Choice> choices, int preferred, int escape);
+
+}  // namespace kolbrant::app
