@@ -17,4 +17,19 @@ int ask_choice(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
   return clicked < 0 ? escape : static_cast<int>(clicked);
 }
 
+SaveAnswer ask_to_save_changes(QWidget* window, const QString& title, const QString& question) {
+  switch (ask_choice(window, QMessageBox::Warning, title, question,
+                     {{QStringLiteral("保存"), QMessageBox::AcceptRole},
+                      {QStringLiteral("不保存"), QMessageBox::DestructiveRole},
+                      {QStringLiteral("取消"), QMessageBox::RejectRole}},
+                     0, 2)) {
+    case 0:
+      return SaveAnswer::save;
+    case 1:
+      return SaveAnswer::discard;
+    default:
+      return SaveAnswer::cancel;
+  }
+}
+
 }  // namespace kolbrant::app

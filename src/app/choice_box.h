@@ -20,4 +20,9 @@ struct Choice {
 int ask_choice(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                std::initializer_list<Choice> choices, int preferred, int escape);
 
+// The answer to "save the changes?" when a window with unsaved changes is
+// closed: 保存, 不保存 or 取消 (Esc).
+enum class SaveAnswer { save, discard, cancel };
+SaveAnswer ask_to_save_changes(QWidget* window, const QString& title, const QString& question);
+
 }  // namespace kolbrant::app

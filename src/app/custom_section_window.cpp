@@ -184,19 +184,8 @@ std::optional<double> ask_drawing_units(QWidget* window, const QString& units) {
 }
 
 SaveAnswer ask_to_save_corners(QWidget* window, const QString& name) {
-  switch (ask_choice(window, QMessageBox::Warning, QStringLiteral("自定义截面"),
-                     QStringLiteral("“%1”的角点已修改，是否保存？").arg(name),
-                     {{QStringLiteral("保存"), QMessageBox::AcceptRole},
-                      {QStringLiteral("不保存"), QMessageBox::DestructiveRole},
-                      {QStringLiteral("取消"), QMessageBox::RejectRole}},
-                     0, 2)) {
-    case 0:
-      return SaveAnswer::save;
-    case 1:
-      return SaveAnswer::discard;
-    default:
-      return SaveAnswer::cancel;
-  }
+  return ask_to_save_changes(window, QStringLiteral("自定义截面"),
+                             QStringLiteral("“%1”的角点已修改，是否保存？").arg(name));
 }
 
 CustomSectionWindow::CustomSectionWindow(FailureReporter report, SaveQuestion ask,

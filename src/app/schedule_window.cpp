@@ -136,19 +136,8 @@ QString format_text(const CsvFormat& format) {
 }  // namespace
 
 SaveAnswer ask_to_save(QWidget* window, const QString& name) {
-  switch (ask_choice(window, QMessageBox::Warning, QStringLiteral("柱表"),
-                     QStringLiteral("柱表“%1”已修改，是否保存？").arg(name),
-                     {{QStringLiteral("保存"), QMessageBox::AcceptRole},
-                      {QStringLiteral("不保存"), QMessageBox::DestructiveRole},
-                      {QStringLiteral("取消"), QMessageBox::RejectRole}},
-                     0, 2)) {
-    case 0:
-      return SaveAnswer::save;
-    case 1:
-      return SaveAnswer::discard;
-    default:
-      return SaveAnswer::cancel;
-  }
+  return ask_to_save_changes(window, QStringLiteral("柱表"),
+                             QStringLiteral("柱表“%1”已修改，是否保存？").arg(name));
 }
 
 bool ask_to_save_as_utf8(QWidget* window, const QString& question) {

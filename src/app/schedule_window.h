@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/calculator_window.h"
+#include "app/choice_box.h"
 #include "app/failure_report.h"
 #include "app/recovery.h"
 #include "app/schedule_model.h"
@@ -20,9 +21,8 @@ namespace kolbrant::app {
 
 class CustomSectionWindow;
 
-// The answer to "save the changes?" when a schedule with unsaved changes is
-// closed. The program asks in a message box; tests answer in its place.
-enum class SaveAnswer { save, discard, cancel };
+// "Save the changes?" when a schedule with unsaved changes is closed. The
+// program asks in a message box; tests answer in its place.
 using SaveQuestion = std::function<SaveAnswer(QWidget* window, const QString& name)>;
 SaveAnswer ask_to_save(QWidget* window, const QString& name);
 
