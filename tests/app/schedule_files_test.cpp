@@ -269,21 +269,29 @@ TEST_F(Gui, RowsBeyondASheetGoOnFurtherSheetsEveryRowPresent) {
 // The texts of a sheet's cells as its XML holds them, read by Python's own
 // XML parser, which refuses what XML cannot hold (xlsx2csv keeps only the
 // end of a long cell).
-std::vector<std::string> sheet_texts(const QString& workbook) {
+// What a Python script prints about a workbook (its sys.argv[1]), with the
+// XML parser at hand.
+QByteArray python_on(const QString& workbook, const QString& script) {
   QProcess python;
-  python.start(
-      QStringLiteral("python3"),
-      {QStringLiteral("-c"),
-       QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
-                      "sheet = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml')\n"
-                      "ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
-                      "for t in ET.fromstring(sheet).iter(ns + 't'):\n"
-                      "    sys.stdout.buffer.write((t.text or '').encode('utf-8') + b'\\0')\n"),
-       workbook});
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
+                               "ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                               "main}'\n") +
+                    script,
+                workbook});
   EXPECT_TRUE(python.waitForFinished(60000));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  return python.readAllStandardOutput();
+}
+
+std::vector<std::string> sheet_texts(const QString& workbook) {
+  const QByteArray out = python_on(
+      workbook,
+      QStringLiteral("sheet = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml')\n"
+                     "for t in ET.fromstring(sheet).iter(ns + 't'):\n"
+                     "    sys.stdout.buffer.write((t.text or '').encode('utf-8') + b'\\0')\n"));
   std::vector<std::string> texts;
-  const QByteArray out = python.readAllStandardOutput();
   for (const QByteArray& text : out.split('\0')) texts.push_back(text.toStdString());
   texts.pop_back();  // after the last NUL
   return texts;
@@ -300,29 +308,22 @@ TEST_F(Gui, TheWorkbookPrintsLegiblyOverPagesAcross) {
   load(*schedule->model(), rows_of_l(3));
   const QString workbook = dir.filePath(QStringLiteral("print.xlsx"));
   ASSERT_TRUE(schedule->export_to(workbook));
-  QProcess python;
-  python.start(
-      QStringLiteral("python3"),
-      {QStringLiteral("-c"),
-       QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
-                      "book = zipfile.ZipFile(sys.argv[1])\n"
-                      "ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
-                      "setup = ET.fromstring(book.read('xl/worksheets/sheet1.xml')).find(ns + "
-                      "'pageSetup')\n"
-                      "names = ET.fromstring(book.read('xl/workbook.xml')).iter(ns + "
-                      "'definedName')\n"
-                      "titles = [n.text for n in names if n.get('name') == '_xlnm.Print_Titles']\n"
-                      "print(setup.get('fitToWidth'), setup.get('pageOrder'), "
-                      "setup.get('orientation'), titles)\n"),
-       workbook});
-  ASSERT_TRUE(python.waitForFinished(60000));
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QByteArray printed = python_on(
+      workbook,
+      QStringLiteral("book = zipfile.ZipFile(sys.argv[1])\n"
+                     "setup = ET.fromstring(book.read('xl/worksheets/sheet1.xml')).find(ns + "
+                     "'pageSetup')\n"
+                     "names = ET.fromstring(book.read('xl/workbook.xml')).iter(ns + "
+                     "'definedName')\n"
+                     "titles = [n.text for n in names if n.get('name') == '_xlnm.Print_Titles']\n"
+                     "print(setup.get('fitToWidth'), setup.get('pageOrder'), "
+                     "setup.get('orientation'), titles)\n"));
   const int columns = schedule->model()->columnCount();
   ASSERT_GT(columns, 16);
   const QString expected =
       QStringLiteral("%1 overThenDown landscape [\"'柱表'!$A:$A,'柱表'!$1:$1\"]\n")
           .arg((columns + 15) / 16);
-  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()), expected);
+  EXPECT_EQ(QString::fromUtf8(printed), expected);
   schedule->close();
   settle();
 }
