@@ -37,9 +37,8 @@ QPushButton* button(QMessageBox& box, const QString& text) {
 TEST(ChoiceBox, AnswersWithTheButtonGivenAndTheEscapeOneOtherwise) {
   const std::pair<const char*, int> clicks[] = {{"保存", 0}, {"不保存", 1}, {"取消", 2}};
   for (const auto& [text, index] : clicks) {
-    EXPECT_EQ(asked([text](QMessageBox& box) { button(box, QString::fromUtf8(text))->click(); }),
-              index)
-        << text;
+    const QString label = QString::fromUtf8(text);  // a binding clang lets no lambda capture
+    EXPECT_EQ(asked([label](QMessageBox& box) { button(box, label)->click(); }), index) << text;
   }
   EXPECT_EQ(asked([](QMessageBox& box) {
               EXPECT_EQ(box.defaultButton(), button(box, QStringLiteral("保存")));
